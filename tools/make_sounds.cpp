@@ -18,8 +18,17 @@ struct Note {
     double seconds;
 };
 
-// A soft plucked voice: a sine with a touch of its octave, quick attack and
-// exponential decay, so short notes never click.
+// Rises from 0 to 1 over `length` seconds along half a cosine: unlike a
+// straight ramp it has no corner at either end, and corners are what click.
+double SmoothRamp(double t, double length) {
+    if (t <= 0) return 0;
+    if (t >= length) return 1;
+    return 0.5 - 0.5 * std::cos(Pi * t / length);
+}
+
+// A soft plucked voice: a sine with a touch of its octave, a few
+// milliseconds of smooth attack and release and an exponential decay, so
+// notes start and stop without a broadband click between them.
 void AddNote(std::vector<double>& out, double start, const Note& note, double gain) {
     const int first = static_cast<int>(start * Rate);
     const int count = static_cast<int>(note.seconds * Rate);
@@ -27,8 +36,8 @@ void AddNote(std::vector<double>& out, double start, const Note& note, double ga
     if (note.hertz <= 0) return;
     for (int i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / Rate;
-        const double attack = std::min(1.0, t / 0.006);
-        const double release = std::min(1.0, (note.seconds - t) / 0.015);
+        const double attack = SmoothRamp(t, 0.008);
+        const double release = SmoothRamp(note.seconds - t, 0.012);
         const double decay = std::exp(-3.5 * t / note.seconds);
         const double wave = std::sin(2 * Pi * note.hertz * t) + 0.3 * std::sin(4 * Pi * note.hertz * t);
         out[static_cast<std::size_t>(first + i)] += gain * attack * release * decay * wave;

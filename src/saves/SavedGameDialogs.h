@@ -10,12 +10,17 @@
 #include "game/GameState.h"
 #include "game/Interfaces.h"
 
-// The executable's folder followed by "saves": where both dialogs open.
-QString SavedGamesFolder();
+// Where both dialogs open: "saves" beside the program when that folder
+// exists and can be written (a game run from its build folder), otherwise the
+// player's own data folder, $XDG_DATA_HOME/veltrix/saves (an installed game,
+// whose program folder is not the player's to write).
+QString SavedGamesFolder(const QString& programFolder);
+QString SavedGamesFolder();  // for the running program
 
 // Qt's own dialog (the native one cannot return a file that does not exist),
 // the "savl" extension added to a name typed without one, one filter, no
-// overwrite question, and the chosen file need not exist.
+// overwrite question, and the chosen file need not exist. A folder that does
+// not exist yet is made when the dialog first runs.
 void ConfigureSavedGameDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode, const QString& folder);
 
 // Runs the dialog; the chosen path in the system's encoding, or nothing when

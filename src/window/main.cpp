@@ -1,14 +1,19 @@
 #include <QApplication>
+#include <QLocale>
 #include <QPointer>
 
 #include "media/SdlSound.h"
 #include "window/MainForm.h"
+#include "window/QtTranslations.h"
 
 int main(int argc, char** argv) {
     // Whole-number scale factors only: 1.25 would give tiles of uneven widths.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Veltrix"));
+    // Ties the windows to the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.veltrix_game.Veltrix"));
+    InstallQtTranslations(app, QLocale::system());
 
     SdlSound sound;
     QPointer<TMainForm> form = new TMainForm(sound);

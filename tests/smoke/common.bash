@@ -18,22 +18,43 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Fails with the server's or window manager's own last words when it has
+# died: without them the game never becomes active, and every later check
+# would fail for a reason far from the cause.
+still_running() {
+  local pid=$1 what=$2 log=$3
+  kill -0 "$pid" 2>/dev/null || fail "$what is not running: $(tail -n 3 "$log" | tr '\n' ' ')"
+}
+
 start_display() {
   # -displayfd picks a free display number, so parallel runs never clash.
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-  PIDS+=($!)
+  XVFB_PID=$!
+  PIDS+=($XVFB_PID)
   local i
-  for i in $(seq 100); do [[ -s "$WORK/display" ]] && break; sleep 0.1; done
-  [[ -s "$WORK/display" ]] || fail "Xvfb did not start"
+  for i in $(seq 100); do
+    [[ -s "$WORK/display" ]] && break
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  [[ -s "$WORK/display" ]] || fail "Xvfb did not start: $(tail -n 3 "$WORK/xvfb.log" | tr '\n' ' ')"
+  still_running "$XVFB_PID" "Xvfb" "$WORK/xvfb.log"
   export DISPLAY=":$(cat "$WORK/display")"
-  evilwm >"$WORK/wm.log" 2>&1 &
-  PIDS+=($!)
+  # "fixed" is built into every X server; the window manager's default font
+  # needs font packages that a new machine does not have.
+  evilwm -fn fixed >"$WORK/wm.log" 2>&1 &
+  WM_PID=$!
+  PIDS+=($WM_PID)
   sleep 0.5
+  still_running "$XVFB_PID" "Xvfb" "$WORK/xvfb.log"
+  still_running "$WM_PID" "the window manager (evilwm)" "$WORK/wm.log"
 }
 
 # Starts the game from its build folder (its sounds resolve there).
 start_game() {
-  (cd "$BUILD_DIR" && QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy exec "$PROGRAM") >"$WORK/game.log" 2>&1 &
+  # A fixed locale: the dialogs are found by Qt's English titles.
+  (cd "$BUILD_DIR" && LC_ALL=C.UTF-8 LANGUAGE= QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy exec "$PROGRAM") \
+    >"$WORK/game.log" 2>&1 &
   GAME_PID=$!
   PIDS+=($GAME_PID)
   local i
@@ -44,6 +65,7 @@ start_game() {
     sleep 0.1
   done
   [[ -n "$WINDOW" ]] || { cat "$WORK/game.log" >&2; fail "the game window did not appear"; }
+  still_running "$WM_PID" "the window manager (evilwm)" "$WORK/wm.log"
   xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
   sleep 0.3
 }
