@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The Debian package: built by CPack, checked by lintian, unpacked into a
+# scratch root and played from an unrelated folder as a new player would:
+# the window shows, a new game plays its start effect, a save lands in the
+# player's own data folder, and Qt's dialogs follow a Chinese locale.
+#   package.sh <build/veltrix>
+source "$(dirname "$0")/../smoke/common.bash"
+build=$BUILD_DIR
+
+cpack --config "$build/CPackConfig.cmake" -B "$WORK/pkg" >"$WORK/cpack.log" 2>&1 \
+  || { cat "$WORK/cpack.log" >&2; fail "cpack could not build the package"; }
+deb=$(ls "$WORK"/pkg/veltrix_*.deb)
+
+# No errors and no warnings; information tags are fine.
+lintian --fail-on error --tag-display-limit 0 "$deb" >"$WORK/lintian.log" 2>&1 \
+  || { cat "$WORK/lintian.log" >&2; fail "lintian reports errors"; }
+grep -E '^[EW]: ' "$WORK/lintian.log" >&2 && fail "lintian reports: $(grep -cE '^[EW]: ' "$WORK/lintian.log") tags"
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libqt6widgets6 libsdl2-2.0-0 libsdl2-mixer-2.0-0; do
+  [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library: $depends"
+done
+
+root=$WORK/root
+dpkg-deb -x "$deb" "$root"
+launcher=$root/usr/games/veltrix
+[[ -x "$launcher" ]] || fail "no start command in the package"
+
+start_display
+home=$WORK/home
+elsewhere=$WORK/some/other/folder
+mkdir -p "$home" "$elsewhere"
+
+# Starts the installed game from the unrelated folder; extra variables first.
+start_installed() {
+  (cd "$elsewhere" && exec env -u XDG_DATA_HOME -u LANGUAGE -u LC_ALL -u LC_MESSAGES HOME="$home" \
+     QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.raw" "$@" "$launcher") \
+    >"$WORK/game.log" 2>&1 &
+  GAME_PID=$!
+  PIDS+=($GAME_PID)
+  local i
+  WINDOW=""
+  for i in $(seq 100); do
+    WINDOW=$(xdotool search --onlyvisible --name 'Veltrix' 2>/dev/null | head -n1 || true)
+    [[ -n "$WINDOW" ]] && break
+    sleep 0.1
+  done
+  [[ -n "$WINDOW" ]] || { cat "$WORK/game.log" >&2; fail "the installed game's window did not appear"; }
+  xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
+  sleep 0.3
+}
+
+# Waits for a visible window with exactly this title, and prints its id.
+# (Compared here, not by xdotool's pattern, which may not know UTF-8.)
+wait_window() {
+  local wanted=$1 i id
+  for i in $(seq 50); do
+    for id in $(xdotool search --onlyvisible --name . 2>/dev/null || true); do
+      [[ "$(xdotool getwindowname "$id" 2>/dev/null)" == "$wanted" ]] && { echo "$id"; return; }
+    done
+    sleep 0.1
+  done
+}
+
+start_installed LANG=C.UTF-8
+[[ "$(title)" == 'Veltrix(多媒体版)    得分:0    第1关' ]] || fail "title is '$(title)'"
+
+# The start effect (0.55 s) and not the short chime that stands in for a
+# missing file: the sounds are found from the data folder.
+keys alt+g n
+sleep 1
+cp "$WORK/audio.raw" "$WORK/start.raw"
+sox -t raw -r 44100 -e signed-integer -b 16 -c 2 "$WORK/start.raw" "$WORK/start.wav" \
+  silence 1 1 0.5% reverse silence 1 1 0.5% reverse
+heard=$(soxi -D "$WORK/start.wav")
+awk -v s="$heard" 'BEGIN { exit !(s > 0.45 && s < 0.7) }' \
+  || fail "heard ${heard}s of sound after a new game, not the 0.55 s start effect"
+
+# A bare name typed into the save dialog lands in the player's data folder.
+keys alt+g s
+[[ -n "$(wait_window 'Save As')" ]] || fail "no save dialog came up"
+sleep 0.5
+xdotool type --delay 40 "mine"
+keys Return
+saved=$home/.local/share/veltrix/saves/mine.savl
+for _ in $(seq 20); do [[ -f "$saved" ]] && break; sleep 0.1; done
+[[ -f "$saved" ]] || fail "no save in the player's folder: $(find "$home" | tr '\n' ' ')"
+[[ "$(head -n 3 "$saved" | tr -d '\r' | tr '\n' ' ')" == "100 0 1 " ]] || fail "unexpected save: $(head -c 80 "$saved")"
+[[ -z "$(ls -A "$elsewhere")" ]] || fail "the game wrote into the folder it was started from: $(ls -A "$elsewhere")"
+quit_game
+
+# Under a Chinese locale Qt's own save dialog is Chinese.
+start_installed LANG=zh_CN.UTF-8
+keys alt+g s
+[[ -n "$(wait_window '另存为')" ]] || fail "no Chinese save dialog: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
+keys Escape
+quit_game
+echo "package test passed"
