@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Processor use of the game and of the X server, run on demand, never as a test:
+#   bench/cpu.sh [program] [seconds]
+# In its own Xvfb with a window manager, the game is measured for `seconds`
+# (10 by default) three times: at rest (window open, no game), ticking at
+# interval 100 and ticking at interval 0. A loaded game whose heading is 0
+# ticks for ever without moving. Figures are % of one core, from the
+# kernel's per-thread CPU time in nanoseconds.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+program=$(readlink -f "${1:-$here/../build/veltrix}")
+seconds=${2:-10}
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+pids+=($xvfb)
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")"
+evilwm -fn fixed >/dev/null 2>&1 &
+pids+=($!)
+sleep 0.5
+
+(cd "$(dirname "$program")" && LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb exec "$program") >/dev/null 2>&1 &
+game=$!
+pids+=($game)
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --pid "$game" --onlyvisible --name Veltrix 2>/dev/null | head -n1 || true)
+  [[ -n "$window" ]] && break
+  sleep 0.1
+done
+[[ -n "$window" ]] || { echo "cpu: the game window did not appear" >&2; exit 1; }
+xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
+
+# CPU time of all of a process's threads, in nanoseconds.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d", s }'; }
+
+measure() {
+  local label=$1 game0 x0 game1 x1
+  sleep 1  # let the state settle
+  game0=$(cpu_ns "$game"); x0=$(cpu_ns "$xvfb")
+  sleep "$seconds"
+  game1=$(cpu_ns "$game"); x1=$(cpu_ns "$xvfb")
+  awk -v l="$label" -v g=$((game1 - game0)) -v x=$((x1 - x0)) -v s="$seconds" \
+    'BEGIN { printf "%-28s game %5.2f %%   X server %5.2f %%\n", l, g / s / 1e7, x / s / 1e7 }'
+}
+
+# Loads a game that never moves: heading 0, one segment, food far away.
+load_still_game() {
+  local interval=$1 file=$work/still-$1.savl dialog=""
+  printf '%s\r\n' "$interval" 0 1 1 475 550 0 100 100 >"$file"
+  xdotool key alt+g r
+  for _ in $(seq 50); do
+    dialog=$(xdotool search --onlyvisible --pid "$game" --name '^Open$' 2>/dev/null | head -n1 || true)
+    [[ -n "$dialog" ]] && break
+    sleep 0.1
+  done
+  [[ -n "$dialog" ]] || { echo "cpu: no open dialog" >&2; exit 1; }
+  sleep 0.3
+  xdotool type --delay 20 "$file"
+  xdotool key Return
+  sleep 0.5
+}
+
+measure "at rest, no game"
+load_still_game 100
+measure "ticking at interval 100"
+load_still_game 0
+measure "ticking at interval 0"

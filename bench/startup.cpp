@@ -1,0 +1,184 @@
+// Start-up time and memory of the game, run on demand, never as a test:
+//   startup [program] [runs]
+// Starts its own Xvfb, then runs the program `runs` times (7 by default),
+// each from the program's folder, and reports the time from exec to the main
+// window being mapped (median, min, max) and VmRSS/VmHWM 3 s after start.
+// The environment is passed on as it is (SDL_AUDIODRIVER included), so the
+// audio device opens as it would for a player.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <optional>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void Die(const std::string& message) {
+    std::fprintf(stderr, "startup: %s\n", message.c_str());
+    std::exit(1);
+}
+
+// Xvfb on a display number it picks itself.
+pid_t StartXvfb(std::string* display) {
+    int fds[2];
+    if (pipe(fds) != 0) Die("pipe failed");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 3);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 2);
+        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    char c;
+    pollfd p{fds[0], POLLIN, 0};
+    while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) Die("Xvfb did not start");
+    *display = ":" + number;
+    return pid;
+}
+
+std::optional<long> WindowPid(Display* x, Window window) {
+    static const Atom pidAtom = XInternAtom(x, "_NET_WM_PID", False);
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data) !=
+            Success || !data)
+        return std::nullopt;
+    std::optional<long> pid;
+    if (items == 1 && format == 32) pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
+    XFree(data);
+    return pid;
+}
+
+long StatusKiB(pid_t pid, const char* field) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(prefix, 0) == 0) return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
+    return -1;
+}
+
+struct Run {
+    double milliseconds = 0;
+    long rssKiB = 0;
+    long hwmKiB = 0;
+};
+
+Run RunOnce(Display* x, const std::string& program, const std::string& folder) {
+    const Window root = DefaultRootWindow(x);
+    XSelectInput(x, root, SubstructureNotifyMask);
+    XSync(x, True);  // drop events of earlier runs
+    const auto start = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(folder.c_str()) != 0) _exit(126);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    Run run;
+    const int fd = ConnectionNumber(x);
+    for (bool shown = false; !shown;) {
+        while (!shown && XPending(x)) {
+            XEvent event;
+            XNextEvent(x, &event);
+            if (event.type == MapNotify && !event.xmap.override_redirect && WindowPid(x, event.xmap.window) == pid) {
+                run.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                shown = true;
+            }
+        }
+        if (shown) break;
+        if (Clock::now() - start > std::chrono::seconds(30)) Die("no window within 30 s");
+        int status;
+        if (waitpid(pid, &status, WNOHANG) == pid) Die("the program ended before its window showed");
+        pollfd p{fd, POLLIN, 0};
+        poll(&p, 1, 5);
+    }
+    std::this_thread::sleep_until(start + std::chrono::seconds(3));
+    run.rssKiB = StatusKiB(pid, "VmRSS");
+    run.hwmKiB = StatusKiB(pid, "VmHWM");
+    kill(pid, SIGTERM);
+    int status;
+    waitpid(pid, &status, 0);
+    return run;
+}
+
+template <typename T>
+T Median(std::vector<T> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string program = argc > 1 ? argv[1] : "";
+    if (program.empty()) {
+        char self[4096];
+        const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+        if (n <= 0) Die("cannot find myself");
+        self[n] = 0;
+        program = std::string(self, std::strrchr(self, '/')) + "/veltrix";
+    }
+    if (program.front() != '/') {
+        char here[4096];
+        if (!getcwd(here, sizeof here)) Die("no current folder");
+        program = std::string(here) + "/" + program;
+    }
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
+    const std::string folder = program.substr(0, program.rfind('/'));
+
+    std::string display;
+    const pid_t xvfb = StartXvfb(&display);
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x) Die("cannot open " + display);
+
+    std::vector<Run> results;
+    for (int i = 0; i < runs; ++i) {
+        results.push_back(RunOnce(x, program, folder));
+        std::printf("run %d: window after %.1f ms, VmRSS %.1f MiB, VmHWM %.1f MiB\n", i + 1,
+                    results.back().milliseconds, results.back().rssKiB / 1024.0, results.back().hwmKiB / 1024.0);
+    }
+    std::vector<double> times;
+    std::vector<long> rss, hwm;
+    for (const Run& r : results) {
+        times.push_back(r.milliseconds);
+        rss.push_back(r.rssKiB);
+        hwm.push_back(r.hwmKiB);
+    }
+    std::printf("start-up to main window: median %.1f ms, min %.1f ms, max %.1f ms (%d runs)\n", Median(times),
+                *std::min_element(times.begin(), times.end()), *std::max_element(times.begin(), times.end()), runs);
+    std::printf("memory 3 s after start: VmRSS median %.1f MiB, VmHWM median %.1f MiB\n", Median(rss) / 1024.0,
+                Median(hwm) / 1024.0);
+    XCloseDisplay(x);
+    kill(xvfb, SIGTERM);
+    waitpid(xvfb, nullptr, 0);
+    return 0;
+}
