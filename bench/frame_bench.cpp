@@ -2,6 +2,7 @@
 // frame's bytes, measured in the same run. The ratio counter is the figure
 // to watch: frame time over memcpy time.
 #include <QApplication>
+#include <QPaintEvent>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <cstring>
@@ -85,7 +86,58 @@ void BM_Frame(benchmark::State& state) {
     state.counters["ratio_to_memcpy"] = copyTime > 0 ? frameTime / copyTime : 0;
 }
 
+// One tick of a moving serpent as the window sees it: compose, flip, and
+// the repaint that the flip asks for (on Qt's offscreen platform, so the
+// window's own painting is measured but no X server). The counter says how
+// much of the frame was handed to the window on average.
+void ComposeMovingFrame(TDXDraw& draw, int step) {
+    draw.Fill(0);
+    draw.Draw(veltrix::PictureBackground, 0, 0, 0);
+    for (int i = 1; i <= 5; ++i)
+        draw.Draw(veltrix::PictureBody, 100, 375 + 25 * i - 25 * (step % 14), 0);
+    draw.Draw(veltrix::PictureFood, 250, 350, 0);
+}
+
+class PaintArea : public QObject {
+public:
+    double pixels = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+                pixels += static_cast<double>(r.width()) * r.height();
+        return false;
+    }
+};
+
+template <bool WholeFrame>
+void BM_Present(benchmark::State& state) {
+    TDXDraw draw;
+    draw.resize(TDXDraw::SurfaceWidth, TDXDraw::SurfaceHeight);
+    draw.show();
+    if (!draw.Initialize()) {
+        state.SkipWithError("surface could not be set up");
+        return;
+    }
+    QCoreApplication::processEvents();
+    PaintArea area;
+    draw.installEventFilter(&area);
+    int step = 0;
+    for (auto _ : state) {
+        ComposeMovingFrame(draw, ++step);
+        draw.Flip();
+        if constexpr (WholeFrame)
+            draw.update();  // what presenting every frame in full costs
+        QCoreApplication::processEvents();
+    }
+    state.counters["presented_share"] =
+        area.pixels / (static_cast<double>(state.iterations()) * TDXDraw::SurfaceWidth * TDXDraw::SurfaceHeight);
+}
+
 BENCHMARK(BM_MemcpyFrame);
+BENCHMARK(BM_Present<false>)->Name("BM_TickPresentChangedCells");
+BENCHMARK(BM_Present<true>)->Name("BM_TickPresentWholeFrame");
 BENCHMARK(BM_Frame<false>)->Name("BM_ComposeFrame");
 BENCHMARK(BM_Frame<true>)->Name("BM_ComposeAndFlipFrame");
 

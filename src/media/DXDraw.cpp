@@ -224,8 +224,67 @@ void TDXDraw::Flip() {
         return;
     ReleaseText();
     ApplyPendingFill();
-    std::memcpy(front_.bits(), back_.constBits(), static_cast<std::size_t>(front_.sizeInBytes()));
-    update();
+    const QRegion changed = CopyChangedBlocks();
+    if (!changed.isEmpty())
+        update(changed.translated(FrameRect().topLeft()));
+}
+
+QRegion TDXDraw::CopyChangedBlocks() {
+    // Between two ticks only a few cells change: the head, the tail and the
+    // food. Handing the window just those keeps the window system's work
+    // per tick to a few small rectangles instead of the whole frame.
+    constexpr int Block = veltrix::CellSize;
+    constexpr int Columns = (SurfaceWidth + Block - 1) / Block;
+    const qsizetype stride = back_.bytesPerLine();
+    const auto rowBytes = static_cast<std::size_t>(SurfaceWidth) * sizeof(QRgb);
+    const uchar* back = back_.constBits();
+    uchar* front = front_.bits();
+    QRegion changed;
+    for (int top = 0; top < SurfaceHeight; top += Block) {
+        const int bottom = std::min(top + Block, SurfaceHeight);
+        std::array<bool, Columns> dirty{};
+        bool any = false;
+        for (int y = top; y < bottom; ++y) {
+            const uchar* b = back + y * stride;
+            const uchar* f = front + y * stride;
+            if (std::memcmp(b, f, rowBytes) == 0)
+                continue;
+            for (int column = 0; column < Columns; ++column) {
+                if (dirty[static_cast<std::size_t>(column)])
+                    continue;
+                const int left = column * Block;
+                const auto bytes = static_cast<std::size_t>(std::min(Block, SurfaceWidth - left)) * sizeof(QRgb);
+                const qsizetype offset = left * qsizetype{sizeof(QRgb)};
+                if (std::memcmp(b + offset, f + offset, bytes) != 0)
+                    dirty[static_cast<std::size_t>(column)] = any = true;
+            }
+        }
+        if (!any)
+            continue;
+        for (int column = 0; column < Columns;) {
+            if (!dirty[static_cast<std::size_t>(column)]) {
+                ++column;
+                continue;
+            }
+            // A run of neighbouring changed blocks goes as one rectangle.
+            const int first = column;
+            while (column < Columns && dirty[static_cast<std::size_t>(column)])
+                ++column;
+            const int left = first * Block;
+            const int right = std::min(column * Block, SurfaceWidth);
+            const auto bytes = static_cast<std::size_t>(right - left) * sizeof(QRgb);
+            for (int y = top; y < bottom; ++y) {
+                const qsizetype offset = y * stride + left * qsizetype{sizeof(QRgb)};
+                std::memcpy(front + offset, back + offset, bytes);
+            }
+            changed += QRect(left, top, right - left, bottom - top);
+        }
+    }
+    return changed;
+}
+
+QRect TDXDraw::FrameRect() const {
+    return QRect((width() - SurfaceWidth) / 2, (height() - SurfaceHeight) / 2, SurfaceWidth, SurfaceHeight);
 }
 
 void TDXDraw::showEvent(QShowEvent* event) {
@@ -239,13 +298,15 @@ void TDXDraw::paintEvent(QPaintEvent* event) {
     // Repaints show the last presented frame, never a new composition.
     // Scaled copies stay sharp: nearest-neighbour, no smoothing.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    const QRect frame((width() - SurfaceWidth) / 2, (height() - SurfaceHeight) / 2, SurfaceWidth,
-                      SurfaceHeight);
+    const QRect frame = FrameRect();
     const QRegion outside = QRegion(rect()).subtracted(frame);
     for (const QRect& part : outside & event->region())
         painter.fillRect(part, palette().button());
-    if (front_.isNull())
-        painter.fillRect(frame, Qt::black);
-    else
-        painter.drawImage(frame, front_);
+    // Only the asked-for parts: after a flip these are the changed cells.
+    for (const QRect& part : event->region() & frame) {
+        if (front_.isNull())
+            painter.fillRect(part, Qt::black);
+        else
+            painter.drawImage(part, front_, part.translated(-frame.topLeft()));
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <QRgb>
 #include <QWidget>
 #include <array>
@@ -59,6 +60,11 @@ private:
     // A fill is held back until something needs its pixels, so one that the
     // opaque background wholly covers next costs nothing.
     void ApplyPendingFill() const;
+    // Copies the blocks of the back buffer that differ from the front
+    // picture into it; returns them, in surface coordinates.
+    QRegion CopyChangedBlocks();
+    // Where the surface sits in the widget: centred.
+    QRect FrameRect() const;
 
     std::unique_ptr<TDXImageList> images_;
     mutable QImage back_;

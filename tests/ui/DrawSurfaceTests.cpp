@@ -1,7 +1,10 @@
 // The drawing surface: clipping, key colours, fills, text, flip and repaint.
 #include <QColor>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
+#include <QTest>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <climits>
@@ -182,6 +185,62 @@ TEST_F(DrawSurface, RepaintShowsTheLastFlippedFrameNotTheBackBuffer) {
         EXPECT_EQ(Differences(shown, flipped), 0);
     }
     EXPECT_EQ(Differences(draw.FrontBuffer(), flipped), 0);
+}
+
+// Records the parts of the widget that get repainted.
+class PaintRecorder : public QObject {
+public:
+    QRegion painted;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(event)->region();
+            ++paints;
+        }
+        return false;
+    }
+};
+
+// The start position of a new game, moved `steps` cells up.
+void ComposeStartFrame(TDXDraw& draw, int steps) {
+    draw.Fill(0);
+    draw.Draw(veltrix::PictureBackground, 0, 0, 0);
+    for (int i = 1; i <= 5; ++i)
+        draw.Draw(veltrix::PictureBody, 100, 375 + 25 * i - 25 * steps, 0);
+    draw.Draw(veltrix::PictureFood, 250, 350, 0);
+}
+
+TEST_F(DrawSurface, AFlipRepaintsOnlyTheCellsThatChanged) {
+    draw.resize(W, H);
+    draw.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&draw));
+    ComposeStartFrame(draw, 0);
+    draw.Flip();
+    QCoreApplication::processEvents();
+
+    PaintRecorder recorder;
+    draw.installEventFilter(&recorder);
+    // One step up: the new head cell and the vacated tail cell change.
+    ComposeStartFrame(draw, 1);
+    draw.Flip();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recorder.painted, QRegion(100, 375, 25, 25) + QRegion(100, 500, 25, 25));
+    EXPECT_EQ(Differences(draw.FrontBuffer(), draw.BackBuffer()), 0);
+
+    // The same frame again: nothing to repaint.
+    recorder.painted = QRegion();
+    recorder.paints = 0;
+    ComposeStartFrame(draw, 1);
+    draw.Flip();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recorder.paints, 0);
+
+    // A repaint from the window system still shows the whole last frame.
+    const QImage shown = draw.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(Differences(shown, draw.BackBuffer()), 0);
+    draw.removeEventFilter(&recorder);
 }
 
 TEST_F(DrawSurface, HighDensityDisplaysGetSharpWholePixelScaling) {
