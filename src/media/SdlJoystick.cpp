@@ -8,7 +8,15 @@
 namespace {
 constexpr int AxisRange = 1000;
 constexpr int DeadZone = AxisRange / 2;
+
+veltrix::DirectionStates& operator|=(veltrix::DirectionStates& a, const veltrix::DirectionStates& b) {
+    a.Up = a.Up || b.Up;
+    a.Down = a.Down || b.Down;
+    a.Left = a.Left || b.Left;
+    a.Right = a.Right || b.Right;
+    return a;
 }
+}  // namespace
 
 int ScaleJoystickAxis(int raw) {
     const int scaled = raw >= 0 ? raw * AxisRange / SDL_JOYSTICK_AXIS_MAX
@@ -26,30 +34,104 @@ veltrix::DirectionStates JoystickDirections(int x, int y) {
     return states;
 }
 
+veltrix::DirectionStates HatDirections(unsigned hat) {
+    veltrix::DirectionStates states;
+    states.Up = (hat & SDL_HAT_UP) != 0;
+    states.Down = (hat & SDL_HAT_DOWN) != 0;
+    states.Left = (hat & SDL_HAT_LEFT) != 0;
+    states.Right = (hat & SDL_HAT_RIGHT) != 0;
+    return states;
+}
+
 SdlJoystick::SdlJoystick() {
     PrepareSdl();
-    available_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
-    // Nobody drains SDL's event queue; the axes are read directly after an update.
-    if (available_) SDL_JoystickEventState(SDL_IGNORE);
+    // Also starts joystick support, and reads SDL_GAMECONTROLLERCONFIG.
+    available_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    // Nobody drains SDL's event queue; devices are read directly after an update.
+    if (available_) {
+        SDL_JoystickEventState(SDL_IGNORE);
+        SDL_GameControllerEventState(SDL_IGNORE);
+    }
 }
 
 SdlJoystick::~SdlJoystick() {
     if (!available_) return;
-    if (joystick_) SDL_JoystickClose(joystick_);
-    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    for (auto& [id, device] : devices_) Close(device);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void SdlJoystick::Close(Device& device) {
+    if (device.controller) SDL_GameControllerClose(device.controller);
+    if (device.joystick) SDL_JoystickClose(device.joystick);
+    device = {};
+}
+
+void SdlJoystick::UpdateDeviceList() {
+    // Also notices devices plugged in or pulled out since the last read.
+    SDL_JoystickUpdate();
+    std::vector<int> attached;
+    const int count = SDL_NumJoysticks();
+    for (int index = 0; index < count; ++index) attached.push_back(SDL_JoystickGetDeviceInstanceID(index));
+    if (attached == knownList_) return;
+    knownList_ = attached;
+    failed_.clear();
+
+    // A pulled-out device leaves nothing behind, no held direction included.
+    for (auto it = devices_.begin(); it != devices_.end();) {
+        bool present = false;
+        for (int id : attached) present = present || id == it->first;
+        if (present) {
+            ++it;
+        } else {
+            Close(it->second);
+            it = devices_.erase(it);
+        }
+    }
+    bool opened = false;
+    for (int index = 0; index < count; ++index) {
+        const int id = attached[static_cast<std::size_t>(index)];
+        if (id < 0 || devices_.count(id) || failed_.count(id)) continue;
+        Device device;
+        if (SDL_IsGameController(index))
+            device.controller = SDL_GameControllerOpen(index);
+        else
+            device.joystick = SDL_JoystickOpen(index);
+        if (device.controller || device.joystick) {
+            devices_.emplace(id, device);
+            opened = true;
+        } else {
+            failed_.insert(id);
+        }
+    }
+    // Some drivers fill in a newly opened device's state only at an update:
+    // without this its first read would show nothing held.
+    if (opened) SDL_JoystickUpdate();
+}
+
+veltrix::DirectionStates SdlJoystick::ReadDevice(const Device& device) {
+    veltrix::DirectionStates states;
+    if (SDL_GameController* pad = device.controller) {
+        states = JoystickDirections(ScaleJoystickAxis(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX)),
+                                    ScaleJoystickAxis(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY)));
+        veltrix::DirectionStates dpad;
+        dpad.Up = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP) != 0;
+        dpad.Down = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN) != 0;
+        dpad.Left = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT) != 0;
+        dpad.Right = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) != 0;
+        return states |= dpad;
+    }
+    SDL_Joystick* stick = device.joystick;
+    if (SDL_JoystickNumAxes(stick) >= 2)
+        states = JoystickDirections(ScaleJoystickAxis(SDL_JoystickGetAxis(stick, 0)),
+                                    ScaleJoystickAxis(SDL_JoystickGetAxis(stick, 1)));
+    if (SDL_JoystickNumHats(stick) >= 1) states |= HatDirections(SDL_JoystickGetHat(stick, 0));
+    return states;
 }
 
 veltrix::DirectionStates SdlJoystick::Read() {
     if (!available_) return {};
-    // Also looks for devices plugged in or pulled out since the last read.
-    SDL_JoystickUpdate();
-    if (joystick_ && !SDL_JoystickGetAttached(joystick_)) {
-        SDL_JoystickClose(joystick_);
-        joystick_ = nullptr;
-    }
-    if (!joystick_ && SDL_NumJoysticks() > 0) joystick_ = SDL_JoystickOpen(0);
-    if (!joystick_) return {};
-    if (SDL_JoystickNumAxes(joystick_) < 2) return {};
-    return JoystickDirections(ScaleJoystickAxis(SDL_JoystickGetAxis(joystick_, 0)),
-                             ScaleJoystickAxis(SDL_JoystickGetAxis(joystick_, 1)));
+    UpdateDeviceList();
+    veltrix::DirectionStates states;
+    for (const auto& [id, device] : devices_) states |= ReadDevice(device);
+    return states;
 }

@@ -1,15 +1,26 @@
 #pragma once
-// The first SDL joystick, read as four direction states. Runs without an
-// SDL window; a joystick plugged in while the game runs is picked up.
+// Every attached game controller and joystick, read as four direction
+// states. A device SDL knows (its built-in mappings, or the player's own in
+// SDL_GAMECONTROLLERCONFIG) steers with its D-pad and left stick; any other
+// steers with its first two axes and its first hat. Devices plugged in or
+// pulled out while the game runs are noticed at the next read. Runs without
+// an SDL window, and touches no device between reads.
+
+#include <map>
+#include <set>
+#include <vector>
 
 #include "game/Interfaces.h"
 
 struct _SDL_Joystick;
+struct _SDL_GameController;
 
 // Axis position scaled to -1000..1000, with the dead zone (half the travel
 // from centre to end, inclusive) reading 0.
 int ScaleJoystickAxis(int raw);
 veltrix::DirectionStates JoystickDirections(int x, int y);
+// The directions of a hat position (SDL_HAT_* bits).
+veltrix::DirectionStates HatDirections(unsigned hat);
 
 class SdlJoystick {
 public:
@@ -18,13 +29,25 @@ public:
     SdlJoystick(const SdlJoystick&) = delete;
     SdlJoystick& operator=(const SdlJoystick&) = delete;
 
-    // False when SDL's joystick support could not start; Read then reports
-    // nothing held, quietly.
+    // False when SDL's controller support could not start; Read then
+    // reports nothing held, quietly.
     bool Available() const { return available_; }
-    // Updates the device list and axes and reads the first joystick present.
+    // Brings the device list up to date and joins what every device holds.
     veltrix::DirectionStates Read();
+    // Devices open now, for tests and diagnostics.
+    int OpenDevices() const { return static_cast<int>(devices_.size()); }
 
 private:
+    struct Device {
+        _SDL_GameController* controller = nullptr;  // when SDL knows the device
+        _SDL_Joystick* joystick = nullptr;           // otherwise
+    };
+    void UpdateDeviceList();
+    static veltrix::DirectionStates ReadDevice(const Device& device);
+    static void Close(Device& device);
+
     bool available_ = false;
-    _SDL_Joystick* joystick_ = nullptr;
+    std::map<int, Device> devices_;     // by SDL's instance id
+    std::vector<int> knownList_;        // instance ids attached at the last read
+    std::set<int> failed_;              // not tried again until the list changes
 };
