@@ -79,7 +79,9 @@ keys() { xdotool key --delay 150 "$@"; sleep 0.3; }
 # Screenshot of the drawing area: the bottom 502 x 576 of the window.
 shot_drawing_area() {
   local out=$1
-  import -window "$WINDOW" "$WORK/window.png"
+  # import waits for a mouse click when the window has gone: look first.
+  still_running "$GAME_PID" "the game" "$WORK/game.log"
+  timeout 20 import -window "$WINDOW" "$WORK/window.png" || fail "no screenshot of the game window"
   local height
   height=$(identify -format '%h' "$WORK/window.png")
   convert "$WORK/window.png" -crop "502x576+0+$((height - 576))" +repage "$out"
