@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QPalette>
 
-#include "about/UPub_Version.h"
+#include "game/UPub_Version.h"
 #include "about/UrlLabel.h"
 #include "ui_formabout.h"
 

@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <cmath>
 
-#include "media/TickSchedule.h"
+#include "game/TickSchedule.h"
 
 namespace {
 

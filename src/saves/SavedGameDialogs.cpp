@@ -9,7 +9,7 @@
 #include <QStandardPaths>
 #include <QLineEdit>
 
-#include "saves/SavedGameCommands.h"
+#include "game/SavedGameCommands.h"
 
 namespace {
 // The folder the dialog was configured with, kept on the dialog itself.

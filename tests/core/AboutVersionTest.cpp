@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "about/UPub_Version.h"
+#include "game/UPub_Version.h"
 
 namespace {
 

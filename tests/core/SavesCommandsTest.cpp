@@ -7,9 +7,9 @@
 #include "GameDoubles.h"
 #include "SavesFilesFixture.h"
 #include "game/Rules.h"
-#include "saves/FileError.h"
-#include "saves/SavedGameCommands.h"
-#include "saves/SavedGameText.h"
+#include "game/FileError.h"
+#include "game/SavedGameCommands.h"
+#include "game/SavedGameText.h"
 
 namespace veltrix {
 namespace {

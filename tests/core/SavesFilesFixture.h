@@ -14,7 +14,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "saves/SafeFile.h"
+#include "game/SafeFile.h"
 
 namespace veltrix::testing {
 

@@ -8,8 +8,8 @@
 
 #include "SavesFilesFixture.h"
 #include "game/ErrorText.h"
-#include "saves/FileError.h"
-#include "saves/SafeFile.h"
+#include "game/FileError.h"
+#include "game/SafeFile.h"
 
 namespace veltrix {
 namespace {

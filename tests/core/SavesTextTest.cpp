@@ -7,8 +7,8 @@
 
 #include "GameDoubles.h"
 #include "game/Rules.h"
-#include "saves/FileError.h"
-#include "saves/SavedGameText.h"
+#include "game/FileError.h"
+#include "game/SavedGameText.h"
 
 namespace veltrix {
 namespace {

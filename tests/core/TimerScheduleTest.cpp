@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "media/TickSchedule.h"
+#include "game/TickSchedule.h"
 
 using veltrix::TickSchedule;
 

@@ -10,8 +10,8 @@
 #include "game/GameState.h"
 #include "game/Interfaces.h"
 #include "../core/GameDoubles.h"
-#include "saves/FileError.h"
-#include "saves/SavedGameText.h"
+#include "game/FileError.h"
+#include "game/SavedGameText.h"
 
 namespace {
 

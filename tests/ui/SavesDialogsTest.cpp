@@ -16,9 +16,9 @@
 
 #include "game/ErrorText.h"
 #include "../core/GameDoubles.h"
-#include "saves/FileError.h"
+#include "game/FileError.h"
 #include "saves/SavedGameDialogs.h"
-#include "saves/SavedGameText.h"
+#include "game/SavedGameText.h"
 #include "window/Guarded.h"
 
 namespace {

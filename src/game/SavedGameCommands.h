@@ -9,7 +9,7 @@
 
 #include "game/GameState.h"
 #include "game/Interfaces.h"
-#include "saves/SafeFile.h"
+#include "game/SafeFile.h"
 
 namespace veltrix {
 

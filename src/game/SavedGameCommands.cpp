@@ -1,6 +1,6 @@
-#include "saves/SavedGameCommands.h"
+#include "game/SavedGameCommands.h"
 
-#include "saves/SavedGameText.h"
+#include "game/SavedGameText.h"
 
 namespace veltrix {
 

@@ -1,4 +1,4 @@
-#include "media/TickSchedule.h"
+#include "game/TickSchedule.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "saves/FileError.h"
+#include "game/FileError.h"
 
 #include <cerrno>
 

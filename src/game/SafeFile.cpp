@@ -1,4 +1,4 @@
-#include "saves/SafeFile.h"
+#include "game/SafeFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <random>
 #include <unistd.h>
 
-#include "saves/FileError.h"
+#include "game/FileError.h"
 
 namespace veltrix {
 

@@ -1,6 +1,6 @@
-#include "saves/SavedGameText.h"
+#include "game/SavedGameText.h"
 
-#include "saves/FileError.h"
+#include "game/FileError.h"
 
 namespace veltrix {
 

@@ -1,4 +1,4 @@
-#include "about/UPub_Version.h"
+#include "game/UPub_Version.h"
 
 namespace veltrix {
 
