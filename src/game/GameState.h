@@ -1,5 +1,6 @@
 #pragma once
 // The whole game lives in this one plain record; the window owns it.
+// Nothing here is kept after the program ends except what a saved game holds.
 
 #include <array>
 #include <cstdint>
@@ -37,12 +38,32 @@ struct TSerpent {
     std::array<TSegment, BodyCapacity + 1> Body{};
 };
 
+// Milliseconds between ticks at the start of a game; each level advance
+// takes IntervalStep off.
+constexpr std::uint32_t StartInterval = 100;
+
+// The rule for every interval the game stores: a value that is negative
+// when read as signed stores 0, so the speed-up stops at one tick per frame.
+constexpr std::uint32_t StoredInterval(std::uint32_t value) {
+    return static_cast<std::int32_t>(value) < 0 ? 0u : value;
+}
+
+// The player's switches from the Game menu. Both start on at every program
+// start and are never stored; the menu's check marks show them.
+struct GameSettings {
+    bool SoundEffects = true;
+    bool LevelAdvance = true;
+};
+
 struct GameState {
     TSerpent Serpent;
     TSegment Food;
     std::int32_t Score = 0;
     std::uint8_t Level = 0;
-    bool SoundEnabled = false;  // switched on by FormCreate
+    // The tick interval in milliseconds, saved with the game; the window
+    // hands it to its timer after every command and tick.
+    std::uint32_t Interval = StartInterval;
+    GameSettings Settings;
 };
 
 } // namespace veltrix

@@ -7,13 +7,13 @@
 
 namespace veltrix {
 
-// Picture indices of the picture list.
+// The pictures by name; the values are the indices of the picture list.
 enum PictureIndex : int { PictureBody = 0, PictureFood = 1, PictureBackground = 2 };
 
 struct TextStyle {
     bool ClearBrush = true;
     std::string FontName;
-    std::uint32_t Colour = 0;  // 0x00BBGGRR, as the original colour values
+    std::uint32_t Colour = 0;  // 0x00BBGGRR: red in the low byte
     int PointSize = 0;         // points at 96 dpi
 };
 
@@ -34,8 +34,8 @@ enum class SoundEffect { Start, Eat, Level, GameOver };
 class SoundInterface {
 public:
     virtual ~SoundInterface() = default;
-    // Relative path, looked up against the current directory when played.
-    virtual void Play(const std::string& relativePath) = 0;
+    // Returns at once; a new effect replaces one still playing.
+    virtual void Play(SoundEffect effect) = 0;
 };
 
 struct DirectionStates {
@@ -53,12 +53,12 @@ public:
     virtual DirectionStates Poll() = 0;
 };
 
+// Switches the ticks on and off; their pace is GameState::Interval.
 class TimerInterface {
 public:
     virtual ~TimerInterface() = default;
-    virtual std::uint32_t Interval() const = 0;
-    virtual void SetInterval(std::uint32_t value) = 0;
     virtual bool Enabled() const = 0;
+    // True starts the timing afresh; writing the current value does nothing.
     virtual void SetEnabled(bool value) = 0;
 };
 
@@ -66,12 +66,6 @@ class CaptionInterface {
 public:
     virtual ~CaptionInterface() = default;
     virtual void SetCaption(const std::string& utf8) = 0;
-};
-
-class SwitchesInterface {
-public:
-    virtual ~SwitchesInterface() = default;
-    virtual bool LevelAdvanceAllowed() const = 0;
 };
 
 class RandomInterface {
@@ -83,18 +77,12 @@ public:
 
 // Everything the rules talk to during a command or a tick.
 struct GamePorts {
-    SurfaceInterface* Surface = nullptr;
-    SoundInterface* Sound = nullptr;
-    InputInterface* Input = nullptr;
-    TimerInterface* Timer = nullptr;
-    CaptionInterface* Caption = nullptr;
-    SwitchesInterface* Switches = nullptr;
-    RandomInterface* Random = nullptr;
+    SurfaceInterface& Surface;
+    SoundInterface& Sound;
+    InputInterface& Input;
+    TimerInterface& Timer;
+    CaptionInterface& Caption;
+    RandomInterface& Random;
 };
-
-// The timer's rule for a written interval: negative (as signed) stores 0.
-constexpr std::uint32_t StoredInterval(std::uint32_t value) {
-    return static_cast<std::int32_t>(value) < 0 ? 0u : value;
-}
 
 } // namespace veltrix

@@ -6,8 +6,8 @@ namespace veltrix {
 
 namespace {
 
-// Loaded files may hold any coordinate: wrap like the machine arithmetic
-// the game always had, without signed overflow.
+// Loaded files may hold any coordinate: sums wrap around in 32 bits, as
+// two's-complement addition does, without signed overflow.
 std::int32_t WrappingAdd(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
 }
@@ -59,22 +59,22 @@ void Grow(TSerpent& serpent) {
 
 void AdvanceLevel(GameState& state, const GamePorts& ports) {
     state.Score = 0;
-    PlayEffect(state, *ports.Sound, SoundEffect::Level);
-    ports.Timer->SetInterval(StoredInterval(ports.Timer->Interval() - IntervalStep));
+    PlayEffect(state, ports.Sound, SoundEffect::Level);
+    state.Interval = StoredInterval(state.Interval - IntervalStep);
     state.Level = static_cast<std::uint8_t>(state.Level + 1);
-    ports.Caption->SetCaption(RunningCaption(state.Score, state.Level));
+    ports.Caption.SetCaption(RunningCaption(state.Score, state.Level));
     state.Serpent.Direction = HeadingUp;
-    ports.Surface->Fill(0);
+    ports.Surface.Fill(0);
     PlaceAtStart(state.Serpent);
 }
 
 void Eat(GameState& state, const GamePorts& ports) {
-    PlayEffect(state, *ports.Sound, SoundEffect::Eat);
+    PlayEffect(state, ports.Sound, SoundEffect::Eat);
     state.Score = WrappingAdd(state.Score, PointsPerFood);
-    ports.Caption->SetCaption(RunningCaption(state.Score, state.Level));
-    if (state.Score >= LevelThreshold && ports.Switches->LevelAdvanceAllowed())
+    ports.Caption.SetCaption(RunningCaption(state.Score, state.Level));
+    if (state.Score >= LevelThreshold && state.Settings.LevelAdvance)
         AdvanceLevel(state, ports);
-    PlaceFood(state, *ports.Random);
+    PlaceFood(state, ports.Random);
     Grow(state.Serpent);
 }
 
@@ -94,18 +94,8 @@ private:
 
 } // namespace
 
-const char* SoundEffectPath(SoundEffect effect) {
-    switch (effect) {
-    case SoundEffect::Start: return "sounds/begin.wav";
-    case SoundEffect::Eat: return "sounds/eat.wav";
-    case SoundEffect::Level: return "sounds/level.wav";
-    case SoundEffect::GameOver: return "sounds/over.wav";
-    }
-    return "sounds/begin.wav";
-}
-
 void PlayEffect(const GameState& state, SoundInterface& sound, SoundEffect effect) {
-    if (state.SoundEnabled) sound.Play(SoundEffectPath(effect));
+    if (state.Settings.SoundEffects) sound.Play(effect);
 }
 
 void PlaceAtStart(TSerpent& serpent) {
@@ -115,28 +105,28 @@ void PlaceAtStart(TSerpent& serpent) {
 
 void NewGame(GameState& state, const GamePorts& ports) {
     state.Level = 1;
-    ports.Timer->SetInterval(StartInterval);
+    state.Interval = StartInterval;
     state.Serpent.Direction = HeadingUp;
     PlaceAtStart(state.Serpent);
     state.Food = StartFood;
-    PlayEffect(state, *ports.Sound, SoundEffect::Start);
+    PlayEffect(state, ports.Sound, SoundEffect::Start);
     state.Score = 0;
-    ports.Caption->SetCaption(StartCaption());
-    ports.Timer->SetEnabled(true);
+    ports.Caption.SetCaption(StartCaption());
+    ports.Timer.SetEnabled(true);
 }
 
 void Tick(GameState& state, const GamePorts& ports) {
     TSerpent& serpent = state.Serpent;
-    Turn(serpent, ports.Input->Poll());
+    Turn(serpent, ports.Input.Poll());
 
-    ports.Surface->Fill(0);
-    ports.Surface->Draw(PictureBackground, 0, 0, 0);
+    ports.Surface.Fill(0);
+    ports.Surface.Draw(PictureBackground, 0, 0, 0);
 
     for (int i = UsedLength(serpent); i >= 2; --i) serpent.Body[i] = serpent.Body[i - 1];
     MoveHead(serpent);
 
     for (int i = 1; i <= UsedLength(serpent); ++i)
-        ports.Surface->Draw(PictureBody, serpent.Body[i].X, serpent.Body[i].Y, 0);
+        ports.Surface.Draw(PictureBody, serpent.Body[i].X, serpent.Body[i].Y, 0);
 
     const TSegment head = serpent.Body[1];
     if (head.X < 0 || head.X > FieldMaxX || head.Y < 0 || head.Y > FieldMaxY) GameOver(state, ports);
@@ -145,20 +135,20 @@ void Tick(GameState& state, const GamePorts& ports) {
 
     if (head == state.Food) Eat(state, ports);
 
-    ports.Surface->Draw(PictureFood, state.Food.X, state.Food.Y, 0);
-    ports.Surface->Flip();
+    ports.Surface.Draw(PictureFood, state.Food.X, state.Food.Y, 0);
+    ports.Surface.Flip();
 }
 
 void GameOver(GameState& state, const GamePorts& ports) {
-    PlayEffect(state, *ports.Sound, SoundEffect::GameOver);
-    ports.Surface->Fill(0);
-    ports.Surface->Draw(PictureBackground, 0, 0, 0);
+    PlayEffect(state, ports.Sound, SoundEffect::GameOver);
+    ports.Surface.Fill(0);
+    ports.Surface.Draw(PictureBackground, 0, 0, 0);
     {
         const TextStyle style{true, "Arial", 255, 35};  // 255 is pure red (0x00BBGGRR)
-        TextCanvasGuard canvas(*ports.Surface, style);
-        ports.Surface->TextOut(100, 300, "GAME OVER!");
+        TextCanvasGuard canvas(ports.Surface, style);
+        ports.Surface.TextOut(100, 300, "GAME OVER!");
     }
-    ports.Timer->SetEnabled(false);
+    ports.Timer.SetEnabled(false);
 }
 
 } // namespace veltrix

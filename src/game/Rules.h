@@ -9,11 +9,8 @@ namespace veltrix {
 
 constexpr std::int32_t PointsPerFood = 10;
 constexpr std::int32_t LevelThreshold = 300;
-constexpr std::uint32_t StartInterval = 100;
 constexpr std::uint32_t IntervalStep = 10;
 constexpr TSegment StartFood{250, 350};
-
-const char* SoundEffectPath(SoundEffect effect);
 
 // Plays the effect only while sound effects are switched on.
 void PlayEffect(const GameState& state, SoundInterface& sound, SoundEffect effect);

@@ -14,13 +14,11 @@
 namespace veltrix {
 
 // Writes the game to `path`, replacing any file there without asking.
-void SaveGameFile(const std::string& path, const GameState& state, std::uint32_t interval,
-                  FileSystem& fs = SystemFileSystem());
+void SaveGameFile(const std::string& path, const GameState& state, FileSystem& fs = SystemFileSystem());
 
 // Reads and checks the whole file, then stores it; on any error nothing of
-// the game or the timer changes. Loading neither draws nor sets the caption.
-void LoadGameFile(const std::string& path, GameState& state, TimerInterface& timer,
-                  FileSystem& fs = SystemFileSystem());
+// the game changes. Loading neither draws nor sets the caption.
+void LoadGameFile(const std::string& path, GameState& state, FileSystem& fs = SystemFileSystem());
 
 using ChooseSavedGame = std::function<std::optional<std::string>()>;
 

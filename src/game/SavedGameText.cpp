@@ -33,9 +33,9 @@ void AppendLine(std::string& out, long long value) {
 
 } // namespace
 
-std::string WriteSavedGame(const GameState& state, std::uint32_t interval) {
+std::string WriteSavedGame(const GameState& state) {
     std::string out;
-    AppendLine(out, interval);
+    AppendLine(out, state.Interval);
     AppendLine(out, state.Score);
     AppendLine(out, state.Level);
     AppendLine(out, state.Serpent.Length);
@@ -137,8 +137,8 @@ SavedGameRecord ReadSavedGame(std::string_view text, bool cutShort) {
     return record;
 }
 
-void StoreSavedGame(const SavedGameRecord& record, GameState& state, TimerInterface& timer) {
-    timer.SetInterval(StoredInterval(static_cast<std::uint32_t>(record.Interval)));
+void StoreSavedGame(const SavedGameRecord& record, GameState& state) {
+    state.Interval = StoredInterval(static_cast<std::uint32_t>(record.Interval));
     state.Score = record.Score;
     state.Level = record.Level;
     state.Serpent.Length = record.Length;

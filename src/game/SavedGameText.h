@@ -23,11 +23,11 @@ constexpr std::size_t SavedGameInputLimit = std::size_t{1} << 20;
 // run is ignored with the rest of its line.
 constexpr std::size_t ValueRunLimit = 32;
 
-std::string WriteSavedGame(const GameState& state, std::uint32_t interval);
+std::string WriteSavedGame(const GameState& state);
 
 // Everything a file holds, already cut to the widths of the game's fields.
 struct SavedGameRecord {
-    std::int32_t Interval = 0;  // as read; the timer's rule applies when stored
+    std::int32_t Interval = 0;  // as read; StoredInterval applies when stored
     std::int32_t Score = 0;
     std::uint8_t Level = 0;
     std::uint8_t Length = 0;
@@ -64,8 +64,8 @@ private:
 // any part of it is bad, so a caller can store all or nothing.
 SavedGameRecord ReadSavedGame(std::string_view text, bool cutShort = false);
 
-// Stores a checked record: the interval through the timer's rule, body
+// Stores a checked record: the interval through StoredInterval, body
 // entries 1..Length; entries beyond Length keep their values.
-void StoreSavedGame(const SavedGameRecord& record, GameState& state, TimerInterface& timer);
+void StoreSavedGame(const SavedGameRecord& record, GameState& state);
 
 } // namespace veltrix

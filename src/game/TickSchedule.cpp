@@ -19,7 +19,7 @@ constexpr double WakeSlack = 2.0;
 TickSchedule::TickSchedule(Clock clock) : clock_(std::move(clock)) {}
 
 void TickSchedule::SetInterval(std::uint32_t value) {
-    interval_ = static_cast<std::int32_t>(value) < 0 ? 0u : value;
+    interval_ = value;
 }
 
 void TickSchedule::SetEnabled(bool value) {

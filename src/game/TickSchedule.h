@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+#include "game/GameState.h"
+
 namespace veltrix {
 
 class TickSchedule {
@@ -20,7 +22,8 @@ public:
     explicit TickSchedule(Clock clock);
 
     std::uint32_t Interval() const { return interval_; }
-    // Negative values (as signed) store 0; the timing is not restarted.
+    // The game's stored interval (GameState::Interval); the timing is not
+    // restarted.
     void SetInterval(std::uint32_t value);
 
     bool Enabled() const { return enabled_; }
@@ -41,8 +44,8 @@ public:
     void SetMenuOpen(bool open);
 
     // Hz of the display the window is on; 0, negative or absurd means
-    // unknown. No tick comes sooner than one refresh after the one before,
-    // as every frame's flip used to wait for the vertical blank.
+    // unknown. No tick comes sooner than one refresh after the one before:
+    // a frame shown more often than the display refreshes is never seen.
     void SetRefreshRate(double hz);
     double RefreshPeriod() const { return refreshPeriod_; }
 
@@ -64,7 +67,7 @@ private:
     void Restart();
 
     Clock clock_;
-    std::uint32_t interval_ = 100;
+    std::uint32_t interval_ = StartInterval;
     bool enabled_ = false;
     bool activeOnly_ = true;
     bool applicationActive_ = true;

@@ -56,7 +56,7 @@ std::uint32_t TDXTimer::Interval() const {
 }
 
 void TDXTimer::SetInterval(std::uint32_t value) {
-    schedule_->SetInterval(veltrix::StoredInterval(value));
+    schedule_->SetInterval(value);
     Update();
 }
 

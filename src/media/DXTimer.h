@@ -24,8 +24,9 @@ public:
     explicit TDXTimer(QObject* parent = nullptr);
     ~TDXTimer() override;
 
-    std::uint32_t Interval() const override;
-    void SetInterval(std::uint32_t value) override;
+    // Milliseconds between ticks: the window hands it GameState::Interval.
+    std::uint32_t Interval() const;
+    void SetInterval(std::uint32_t value);
     bool Enabled() const override;
     void SetEnabled(bool value) override;
 

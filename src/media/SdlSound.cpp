@@ -88,11 +88,26 @@ void SdlSound::StopCurrent() {
     currentIsBeep_ = false;
 }
 
-void SdlSound::Play(const std::string& relativePath) {
+const char* SdlSound::FileName(veltrix::SoundEffect effect) {
+    switch (effect) {
+    case veltrix::SoundEffect::Start: return "sounds/begin.wav";
+    case veltrix::SoundEffect::Eat: return "sounds/eat.wav";
+    case veltrix::SoundEffect::Level: return "sounds/level.wav";
+    case veltrix::SoundEffect::GameOver: return "sounds/over.wav";
+    }
+    return "sounds/begin.wav";
+}
+
+bool SdlSound::Playing() const {
+    return open_ && Mix_Playing(Channel) != 0;
+}
+
+void SdlSound::Play(veltrix::SoundEffect effect) {
     if (!open_) return;
     StopCurrent();
-    // Opened at the moment of playing, against the current directory then.
-    current_ = Mix_LoadWAV(relativePath.c_str());
+    // Opened at the moment of playing, against the current directory then,
+    // so a player who starts the game elsewhere hears that folder's sounds.
+    current_ = Mix_LoadWAV(FileName(effect));
     currentIsBeep_ = current_ == nullptr;
     if (currentIsBeep_) current_ = beep_;
     if (current_) Mix_PlayChannel(Channel, current_, 0);

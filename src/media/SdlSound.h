@@ -1,6 +1,7 @@
 #pragma once
 // Sound effects through SDL_mixer: asynchronous, one at a time, the newest
-// replacing the one still playing.
+// replacing the one still playing. Each effect is a wave file, opened when it
+// plays, relative to the current directory at that moment.
 
 #include <cstdint>
 #include <string>
@@ -20,7 +21,12 @@ public:
     // False when neither a real nor SDL's dummy device could be opened;
     // the game then runs silent.
     bool Available() const { return open_; }
-    void Play(const std::string& relativePath) override;
+    void Play(veltrix::SoundEffect effect) override;
+    // True while an effect (or the chime standing in for it) is sounding.
+    bool Playing() const;
+
+    // The effect's file, relative to the current directory.
+    static const char* FileName(veltrix::SoundEffect effect);
 
 private:
     bool OpenDevice();

@@ -29,5 +29,6 @@ std::optional<std::string> RunSavedGameDialog(QFileDialog& dialog);
 
 // Timer off, dialog, file, timer on. A file error (veltrix::FileError, a
 // std::runtime_error whose what() is the box's text) leaves the timer off.
+// The game's interval travels in the state.
 void RunSaveCommand(QFileDialog& dialog, const veltrix::GameState& state, veltrix::TimerInterface& timer);
 void RunLoadCommand(QFileDialog& dialog, veltrix::GameState& state, veltrix::TimerInterface& timer);

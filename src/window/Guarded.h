@@ -6,9 +6,9 @@
 #include <functional>
 
 class QWidget;
-class TDXTimer;
 
-// The error box: application title, error icon, OK; no ticks while it is open.
-void ShowErrorBox(QWidget* owner, TDXTimer* timer, const QString& message);
+// The error box: application title, error icon, OK. Ticks wait while it is
+// open because the game-front watcher sees a message box, like any other.
+void ShowErrorBox(QWidget* owner, const QString& message);
 
-void Guarded(QWidget* owner, TDXTimer* timer, const std::function<void()>& body) noexcept;
+void Guarded(QWidget* owner, const std::function<void()>& body) noexcept;

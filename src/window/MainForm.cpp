@@ -32,7 +32,9 @@ TMainForm::TMainForm(veltrix::SoundInterface& sound, std::unique_ptr<veltrix::Ra
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     ui->setupUi(this);
-    levelAllowed_ = ui->NLevel->isChecked();
+    // The form compiler writes only the size; the place is asked for here
+    // (a window manager may still put the window elsewhere).
+    move(488, 148);
 
     // The separators carry the names the menu was designed with.
     int separator = 0;
@@ -59,14 +61,11 @@ TMainForm::TMainForm(veltrix::SoundInterface& sound, std::unique_ptr<veltrix::Ra
     setCentralWidget(DXDraw);
     // The client area stays 502 x 576; the window grows by the menu bar.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    connect(DXDraw, &TDXDraw::InitializationFailed, this, [this](const QString& message) {
-        ShowErrorBox(this, DXTimer, message);
-        QApplication::exit(1);
-    });
+    connect(DXDraw, &TDXDraw::InitializationFailed, this, &TMainForm::StartFailure);
 
     DXTimer = new TDXTimer(this);
     DXTimer->setObjectName("DXTimer");
-    DXTimer->SetInterval(100);
+    DXTimer->SetInterval(State.Interval);
     DXTimer->SetActiveOnly(true);
     DXTimer->SetWindow(this);
     DXTimer->SetOnTimer([this](std::uint32_t lagCount) { DXTimerTimer(DXTimer, lagCount); });
@@ -89,15 +88,21 @@ QAction* TMainForm::Item(const char* name) const {
 }
 
 veltrix::GamePorts TMainForm::Ports() {
-    veltrix::GamePorts ports;
-    ports.Surface = DXDraw;
-    ports.Sound = &sound_;
-    ports.Input = DXInput;
-    ports.Timer = DXTimer;
-    ports.Caption = this;
-    ports.Switches = this;
-    ports.Random = random_.get();
-    return ports;
+    return {*DXDraw, sound_, *DXInput, *DXTimer, *this, *random_};
+}
+
+void TMainForm::ShowSettings() {
+    ui->NSoundOn->setChecked(State.Settings.SoundEffects);
+    ui->NSoundOff->setChecked(!State.Settings.SoundEffects);
+    ui->NLevel->setChecked(State.Settings.LevelAdvance);
+}
+
+void TMainForm::StartFailure(const QString& message) {
+    startFailed_ = true;
+    ShowErrorBox(this, message);
+    // Queued: the failure comes at the first showing, before the program's
+    // event loop runs, and an exit asked for then would be lost.
+    QMetaObject::invokeMethod(qApp, [] { QApplication::exit(1); }, Qt::QueuedConnection);
 }
 
 void TMainForm::FormCreate() {
@@ -105,7 +110,7 @@ void TMainForm::FormCreate() {
     ConfigureSavedGameDialog(*OpenDialog, QFileDialog::AcceptOpen, savesFolder);
     ConfigureSavedGameDialog(*SaveDialog, QFileDialog::AcceptSave, savesFolder);
     DXDraw->PreparePalette();
-    State.SoundEnabled = true;
+    ShowSettings();
     if (!random_) random_ = std::make_unique<veltrix::SeededRandom>(veltrix::SeededRandom::ClockSeed());
 }
 
@@ -120,15 +125,14 @@ void TMainForm::FormClose(QCloseEvent* event) {
 }
 
 void TMainForm::Guard(const std::function<void()>& body) {
-    Guarded(this, DXTimer, body);
+    Guarded(this, body);
+    // The game's speed lives in its state; the timer follows it after every
+    // command and tick, also one that failed half-way.
+    DXTimer->SetInterval(State.Interval);
 }
 
 void TMainForm::SetCaption(const std::string& utf8) {
     setWindowTitle(QString::fromStdString(utf8));
-}
-
-bool TMainForm::LevelAdvanceAllowed() const {
-    return ui->NLevel->isChecked();
 }
 
 void TMainForm::NNewClick() {
@@ -137,27 +141,25 @@ void TMainForm::NNewClick() {
 
 void TMainForm::NSoundOnClick() {
     Guard([this] {
-        State.SoundEnabled = true;
-        ui->NSoundOn->setChecked(true);
-        ui->NSoundOff->setChecked(false);
+        State.Settings.SoundEffects = true;
+        ShowSettings();
     });
 }
 
 void TMainForm::NSoundOffClick() {
     Guard([this] {
-        State.SoundEnabled = false;
-        ui->NSoundOn->setChecked(false);
-        ui->NSoundOff->setChecked(true);
+        State.Settings.SoundEffects = false;
+        ShowSettings();
     });
 }
 
 void TMainForm::NLevelClick() {
-    // A checkable menu item turns its own mark before the click arrives, so
-    // the opposite is taken of the mark as it was before: one click, one turn,
+    // A checkable menu item turns its own mark before the click arrives; the
+    // setting is turned instead and the mark follows it: one click, one turn,
     // whether the command comes from the menu or from a direct call.
     Guard([this] {
-        levelAllowed_ = !levelAllowed_;
-        ui->NLevel->setChecked(levelAllowed_);
+        State.Settings.LevelAdvance = !State.Settings.LevelAdvance;
+        ShowSettings();
     });
 }
 

@@ -17,9 +17,7 @@ class TDXInput;
 class QFileDialog;
 class TFormAbout;
 
-class TMainForm : public QMainWindow,
-                  private veltrix::CaptionInterface,
-                  private veltrix::SwitchesInterface {
+class TMainForm : public QMainWindow, private veltrix::CaptionInterface {
     Q_OBJECT
 public:
     // Sound and random numbers come from outside so that tests can record them.
@@ -50,6 +48,13 @@ public slots:
     void NQuitClick();
     void DXTimerTimer(QObject* sender, std::uint32_t lagCount);
 
+public:
+    // The game's caption, as the rules set it.
+    using veltrix::CaptionInterface::SetCaption;
+    // True once the drawing surface could not be made; the program then ends
+    // with status 1 as soon as its event loop runs.
+    bool StartFailed() const { return startFailed_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -57,12 +62,14 @@ private:
     void FormCreate();
     void FormClose(QCloseEvent* event);
     void Guard(const std::function<void()>& body);
+    // The menu's check marks follow State.Settings.
+    void ShowSettings();
+    void StartFailure(const QString& message);
 
     void SetCaption(const std::string& utf8) override;
-    bool LevelAdvanceAllowed() const override;
 
     std::unique_ptr<Ui::TMainForm> ui;
     veltrix::SoundInterface& sound_;
     std::unique_ptr<veltrix::RandomInterface> random_;
-    bool levelAllowed_ = true;  // NLevel's mark before the latest click
+    bool startFailed_ = false;
 };

@@ -18,20 +18,20 @@ TEST(Captions, StartAndRunningTextsDiffer) {
 TEST(NewGame, ReplacesAnAdvancedGameWithTheStartState) {
     World world;
     GameState state;
-    state.SoundEnabled = true;
+    state.Settings.SoundEffects = true;
     state.Level = 7;
     state.Score = 120;
     state.Serpent.Direction = HeadingLeft;
     state.Serpent.Length = 9;
     for (int i = 1; i <= 9; ++i) state.Serpent.Body[i] = {i * 25, 0};
     state.Food = {0, 0};
-    world.timer.interval = 40;
+    state.Interval = 40;
 
     NewGame(state, world.Ports());
 
     EXPECT_EQ(state.Level, 1);
     EXPECT_EQ(state.Score, 0);
-    EXPECT_EQ(world.timer.interval, 100u);
+    EXPECT_EQ(state.Interval, 100u);
     EXPECT_TRUE(world.timer.enabled);
     EXPECT_EQ(state.Serpent.Direction, HeadingUp);
     EXPECT_EQ(state.Serpent.Length, 5);
@@ -40,17 +40,17 @@ TEST(NewGame, ReplacesAnAdvancedGameWithTheStartState) {
     EXPECT_EQ(state.Serpent.Body[6], (TSegment{150, 0})) << "entries past the length keep their values";
     EXPECT_EQ(state.Food, (TSegment{250, 350}));
     EXPECT_EQ(world.caption.captions, std::vector<std::string>{StartCaption()});
-    EXPECT_EQ(world.sound.played, std::vector<std::string>{"sounds/begin.wav"});
+    EXPECT_EQ(world.sound.played, std::vector<SoundEffect>{SoundEffect::Start});
     EXPECT_TRUE(world.surface.ops.empty()) << "a new game draws nothing itself";
 }
 
 TEST(NewGame, StartEffectOnlyWhileSoundIsOn) {
     World world;
     GameState state;
-    state.SoundEnabled = false;
+    state.Settings.SoundEffects = false;
     NewGame(state, world.Ports());
     EXPECT_TRUE(world.sound.played.empty());
-    state.SoundEnabled = true;
+    state.Settings.SoundEffects = true;
     NewGame(state, world.Ports());
     EXPECT_EQ(world.sound.played.size(), 1u);
 }

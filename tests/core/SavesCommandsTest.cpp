@@ -19,13 +19,7 @@ using testing::SavesFolder;
 
 struct LoggingTimer final : TimerInterface {
     std::vector<std::string>* log = nullptr;
-    std::uint32_t interval = 100;
     bool enabled = true;
-    std::uint32_t Interval() const override { return interval; }
-    void SetInterval(std::uint32_t value) override {
-        interval = StoredInterval(value);
-        log->push_back("interval " + std::to_string(interval));
-    }
     bool Enabled() const override { return enabled; }
     void SetEnabled(bool value) override {
         enabled = value;
@@ -40,7 +34,9 @@ void ExpectSameGame(const GameState& a, const GameState& b) {
     EXPECT_EQ(a.Serpent.Direction, b.Serpent.Direction);
     EXPECT_EQ(a.Serpent.Length, b.Serpent.Length);
     EXPECT_EQ(a.Serpent.Body, b.Serpent.Body);
-    EXPECT_EQ(a.SoundEnabled, b.SoundEnabled);
+    EXPECT_EQ(a.Interval, b.Interval);
+    EXPECT_EQ(a.Settings.SoundEffects, b.Settings.SoundEffects);
+    EXPECT_EQ(a.Settings.LevelAdvance, b.Settings.LevelAdvance);
 }
 
 class SavesCommands : public SavesFolder {
@@ -70,11 +66,12 @@ protected:
 };
 
 TEST_F(SavesCommands, SaveWritesTheFileBetweenTimerOffAndOn) {
-    const GameState state = Running();
-    timer.interval = 80;
+    GameState state = Running();
+    state.Interval = 80;
     SaveCommand(Choose(Path("game.savl")), state, timer);
     EXPECT_EQ(log, (std::vector<std::string>{"off", "dialog", "on"}));
-    EXPECT_EQ(Contents(Path("game.savl")), WriteSavedGame(state, 80));
+    EXPECT_EQ(Contents(Path("game.savl")), WriteSavedGame(state));
+    EXPECT_EQ(Contents(Path("game.savl")).substr(0, 4), "80\r\n");
 }
 
 TEST_F(SavesCommands, CancelledDialogsStillEnableTheTimer) {
@@ -91,7 +88,8 @@ TEST_F(SavesCommands, LoadStoresTheFileAndEnablesTheTimer) {
     Put(Path("game.savl"), "$3C\r\n30\n2\r\n2\r\n-25\r\n0\r\n3\r\n50\r\n75\r\n75\r\n75\r\n");
     GameState state = Running();
     LoadCommand(Choose(Path("game.savl")), state, timer);
-    EXPECT_EQ(log, (std::vector<std::string>{"off", "dialog", "interval 60", "on"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"off", "dialog", "on"}));
+    EXPECT_EQ(state.Interval, 60u);
     EXPECT_EQ(state.Score, 30);
     EXPECT_EQ(state.Level, 2);
     EXPECT_EQ(state.Serpent.Length, 2);
@@ -104,15 +102,14 @@ TEST_F(SavesCommands, LoadStoresTheFileAndEnablesTheTimer) {
 }
 
 TEST_F(SavesCommands, SavedGameLoadsBackIntoAnotherGame) {
-    const GameState saved = Running();
-    timer.interval = 40;
+    GameState saved = Running();
+    saved.Interval = 40;
     SaveCommand(Choose(Path("game")), saved, timer);  // the dialog adds the extension, not the command
     GameState loaded;
     loaded.Serpent.Body = saved.Serpent.Body;
-    timer.interval = 100;
     LoadCommand(Choose(Path("game")), loaded, timer);
     ExpectSameGame(loaded, saved);
-    EXPECT_EQ(timer.interval, 40u);
+    EXPECT_EQ(loaded.Interval, 40u);
     EXPECT_TRUE(timer.enabled);
 }
 
@@ -129,9 +126,9 @@ class SavesLoadFailures : public SavesCommands, public ::testing::WithParamInter
 TEST_P(SavesLoadFailures, LeaveTheGameAsItWasAndPaused) {
     const LoadFailure& c = GetParam();
     if (!c.fileText.empty()) Put(Path("game.savl"), c.fileText);
-    const GameState before = Running();
+    GameState before = Running();
+    before.Interval = 70;
     GameState state = before;
-    timer.interval = 70;
     try {
         LoadCommand(Choose(Path("game.savl")), state, timer);
         ADD_FAILURE() << "loaded";
@@ -139,7 +136,7 @@ TEST_P(SavesLoadFailures, LeaveTheGameAsItWasAndPaused) {
         EXPECT_STREQ(error.what(), c.error);
     }
     EXPECT_EQ(log, (std::vector<std::string>{"off", "dialog"}));
-    EXPECT_EQ(timer.interval, 70u);
+    EXPECT_EQ(state.Interval, 70u);
     ExpectSameGame(state, before);
 }
 
@@ -158,7 +155,7 @@ TEST_F(SavesCommands, BytesAfterTheLastValueMayPassTheInputLimit) {
     GameState state;
     Put(Path("game.savl"), "90\r\n0\r\n1\r\n0\r\n0\r\n0\r\n2 " + std::string(SavedGameInputLimit, 'x'));
     LoadCommand(Choose(Path("game.savl")), state, timer);
-    EXPECT_EQ(timer.interval, 90u);
+    EXPECT_EQ(state.Interval, 90u);
     EXPECT_EQ(state.Serpent.Direction, HeadingDown);
 }
 

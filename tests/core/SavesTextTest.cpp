@@ -13,7 +13,6 @@
 namespace veltrix {
 namespace {
 
-using testing::FakeTimer;
 using testing::World;
 
 std::string Lines(const std::vector<long long>& values) {
@@ -26,7 +25,7 @@ TEST(SavesText, NewGameIsTheSeventeenLineExample) {
     World world;
     GameState state;
     NewGame(state, world.Ports());
-    EXPECT_EQ(WriteSavedGame(state, world.timer.Interval()),
+    EXPECT_EQ(WriteSavedGame(state),
               "100\r\n0\r\n1\r\n5\r\n250\r\n350\r\n1\r\n"
               "100\r\n400\r\n100\r\n425\r\n100\r\n450\r\n100\r\n475\r\n100\r\n500\r\n");
 }
@@ -34,7 +33,7 @@ TEST(SavesText, NewGameIsTheSeventeenLineExample) {
 TEST(SavesText, ZeroStateWritesSevenLines) {
     GameState state;
     state.Serpent.Body[1] = {25, 0};  // beyond the length: not written
-    EXPECT_EQ(WriteSavedGame(state, 100), "100\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n");
+    EXPECT_EQ(WriteSavedGame(state), "100\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n");
 }
 
 GameState RunningGame() {
@@ -75,12 +74,13 @@ TEST_P(SavesRoundTrip, ReadsBackWhatWasWritten) {
     GameState loaded;
     for (auto& segment : loaded.Serpent.Body) segment = {-1, -1};
     const TSegment beyond = loaded.Serpent.Body[BodyCapacity];
-    FakeTimer timer;
-    timer.interval = 55;
+    loaded.Interval = 55;
+    GameState saved = c.state;
+    saved.Interval = c.interval;
 
-    StoreSavedGame(ReadSavedGame(WriteSavedGame(c.state, c.interval)), loaded, timer);
+    StoreSavedGame(ReadSavedGame(WriteSavedGame(saved)), loaded);
 
-    EXPECT_EQ(timer.interval, c.interval);
+    EXPECT_EQ(loaded.Interval, c.interval);
     EXPECT_EQ(loaded.Score, c.state.Score);
     EXPECT_EQ(loaded.Level, c.state.Level);
     EXPECT_EQ(loaded.Food, c.state.Food);
@@ -225,13 +225,12 @@ TEST(SavesFileRead, ShortFileReadsZerosForMissingValues) {
 TEST(SavesStore, CutsFieldsAndKeepsEntriesBeyondLength) {
     GameState state;
     for (int k = 1; k <= BodyCapacity; ++k) state.Serpent.Body[k] = {k, -k};
-    FakeTimer timer;
-    timer.interval = 70;
+    state.Interval = 70;
     const std::string text = Lines({-5, -30, 257, 2, -25, 600, 260, 10, 20, 30, 40});
 
-    StoreSavedGame(ReadSavedGame(text), state, timer);
+    StoreSavedGame(ReadSavedGame(text), state);
 
-    EXPECT_EQ(timer.interval, 0u);  // negative becomes 0
+    EXPECT_EQ(state.Interval, 0u);  // negative becomes 0
     EXPECT_EQ(state.Score, -30);
     EXPECT_EQ(state.Level, 1);
     EXPECT_EQ(state.Serpent.Length, 2);

@@ -15,7 +15,6 @@ using namespace veltrix;
 namespace {
 
 using veltrix::testing::FakeTimer;
-using veltrix::testing::FixedSwitches;
 using veltrix::testing::NullSurface;
 using veltrix::testing::RecordingCaption;
 using veltrix::testing::RecordingSound;
@@ -55,18 +54,17 @@ TEST(Simulation, RandomGamesKeepTheirInvariants) {
     int longest = 0;
     for (std::uint64_t seed = 1; seed <= 24; ++seed) {
         GameState state;
-        state.SoundEnabled = true;
+        state.Settings.SoundEffects = true;
         NullSurface surface;
         RecordingSound sound;
         FakeTimer timer;
         RecordingCaption caption;
-        FixedSwitches switches;
-        switches.levelAllowed = seed % 3 == 0;
+        state.Settings.LevelAdvance = seed % 3 == 0;
         SeededRandom random(seed);
         Player player;
         player.state = &state;
         player.dice.seed(static_cast<std::uint32_t>(seed));
-        const GamePorts ports{&surface, &sound, &player, &timer, &caption, &switches, &random};
+        const GamePorts ports{surface, sound, player, timer, caption, random};
 
         NewGame(state, ports);
         for (int tick = 0; tick < 15000; ++tick) {
@@ -97,13 +95,12 @@ TEST(Simulation, FullLengthSerpentKeepsEatingWithoutGrowing) {
     RecordingSound sound;
     FakeTimer timer;
     RecordingCaption caption;
-    FixedSwitches switches;
-    switches.levelAllowed = false;
+    state.Settings.LevelAdvance = false;
     SeededRandom random(7);
     struct Still final : InputInterface {
         DirectionStates Poll() override { return {}; }
     } still;
-    const GamePorts ports{&surface, &sound, &still, &timer, &caption, &switches, &random};
+    const GamePorts ports{surface, sound, still, timer, caption, random};
     state.Serpent.Length = BodyCapacity;
     for (int i = 1; i <= BodyCapacity; ++i) {
         const int p = BodyCapacity - i;  // the tail starts at the bottom right

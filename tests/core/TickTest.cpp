@@ -16,7 +16,7 @@ namespace {
 class TickTest : public ::testing::Test {
 protected:
     void StartGame() {
-        state.SoundEnabled = true;
+        state.Settings.SoundEffects = true;
         NewGame(state, world.Ports());
         Forget();
     }
@@ -57,7 +57,7 @@ TEST_F(TickTest, StartPositionReachesTheTopAfter16TicksAndEndsOnThe17th) {
     Tick();
     EXPECT_EQ(state.Serpent.Body[1], (TSegment{100, -25})) << "the fatal position is kept";
     EXPECT_FALSE(world.timer.enabled);
-    EXPECT_EQ(world.sound.played, std::vector<std::string>{"sounds/over.wav"});
+    EXPECT_EQ(world.sound.played, std::vector<SoundEffect>{SoundEffect::GameOver});
     EXPECT_TRUE(world.caption.captions.empty()) << "ending leaves the caption";
 }
 
@@ -120,7 +120,7 @@ TEST_F(TickTest, HeadMayTakeTheCellTheTailLeavesInTheSameTick) {
 }
 
 TEST_F(TickTest, EveryMatchingSegmentEndsTheGameAgain) {
-    state.SoundEnabled = true;
+    state.Settings.SoundEffects = true;
     world.timer.enabled = true;
     Lay({{100, 100}, {100, 100}, {100, 100}, {100, 100}}, HeadingNone);
     state.Food = {0, 0};
@@ -136,7 +136,7 @@ TEST_F(TickTest, EatingScoresPlacesFoodAndShowsGrowthOneTickLater) {
     Tick();
     EXPECT_EQ(state.Score, 10);
     EXPECT_EQ(world.caption.captions, std::vector<std::string>{RunningCaption(10, 1)});
-    EXPECT_EQ(world.sound.played, std::vector<std::string>{"sounds/eat.wav"});
+    EXPECT_EQ(world.sound.played, std::vector<SoundEffect>{SoundEffect::Eat});
     EXPECT_EQ(world.random.ranges, (std::vector<int>{20, 23}));
     EXPECT_EQ(state.Food, (TSegment{250, 125}));
     EXPECT_EQ(state.Serpent.Length, 6);
@@ -167,11 +167,11 @@ TEST_F(TickTest, LevelAdvanceResetsTheSerpentAndShowsOnlyFood) {
     state.Food = {100, 375};
     world.random.values = {0, 0};
     Tick();
-    EXPECT_EQ(world.sound.played, (std::vector<std::string>{"sounds/eat.wav", "sounds/level.wav"}));
+    EXPECT_EQ(world.sound.played, (std::vector<SoundEffect>{SoundEffect::Eat, SoundEffect::Level}));
     EXPECT_EQ(world.caption.captions, (std::vector<std::string>{RunningCaption(300, 1), RunningCaption(0, 2)}));
     EXPECT_EQ(state.Score, 0);
     EXPECT_EQ(state.Level, 2);
-    EXPECT_EQ(world.timer.interval, 90u);
+    EXPECT_EQ(state.Interval, 90u);
     EXPECT_TRUE(world.timer.enabled);
     EXPECT_EQ(state.Serpent.Direction, HeadingUp);
     EXPECT_EQ(state.Serpent.Length, 6);
@@ -194,22 +194,22 @@ TEST_F(TickTest, LevelAdvanceIntervalFloorAndLevelWrap) {
         state.Food = {100, 100};
         state.Score = 295;
         state.Level = c.level;
-        world.timer.interval = c.interval;
+        state.Interval = c.interval;
         Tick();
-        EXPECT_EQ(world.timer.interval, c.intervalAfter) << c.interval;
+        EXPECT_EQ(state.Interval, c.intervalAfter) << c.interval;
         EXPECT_EQ(state.Level, c.levelAfter) << int(c.level);
     }
 }
 
 TEST_F(TickTest, NoLevelAdvanceWhileItIsSwitchedOff) {
     StartGame();
-    world.switches.levelAllowed = false;
+    state.Settings.LevelAdvance = false;
     state.Score = 290;
     state.Food = {100, 375};
     Tick();
     EXPECT_EQ(state.Score, 300);
     EXPECT_EQ(state.Level, 1);
-    EXPECT_EQ(world.timer.interval, 100u);
+    EXPECT_EQ(state.Interval, 100u);
 }
 
 TEST_F(TickTest, ZeroStateEatsTheFoodAtTheOrigin) {
@@ -235,7 +235,7 @@ TEST_F(TickTest, GameOverFrameHidesTheSerpentAndShowsTheFood) {
     for (bool sound : {true, false}) {
         state = {};
         world = {};
-        state.SoundEnabled = sound;
+        state.Settings.SoundEffects = sound;
         world.timer.enabled = true;
         Lay({{100, 0}, {100, 25}, {100, 50}}, HeadingUp);
         state.Food = {250, 350};
@@ -290,8 +290,7 @@ TEST_F(TickTest, FailedTextStillReleasesTheCanvas) {
         void ReleaseText() override { record.ReleaseText(); }
         void Flip() override { record.Flip(); }
     } surface;
-    GamePorts ports = world.Ports();
-    ports.Surface = &surface;
+    const GamePorts ports{surface, world.sound, world.input, world.timer, world.caption, world.random};
     world.timer.enabled = true;
     Lay({{100, 0}}, HeadingUp);
     EXPECT_THROW(veltrix::Tick(state, ports), std::runtime_error);

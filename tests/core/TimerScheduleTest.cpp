@@ -87,15 +87,14 @@ struct IntervalCase {
     std::uint32_t stored;
 };
 
-class TimerIntervalTest : public TimerScheduleTest,
-                          public ::testing::WithParamInterface<IntervalCase> {};
+class IntervalRuleTest : public ::testing::TestWithParam<IntervalCase> {};
 
-TEST_P(TimerIntervalTest, StoresNegativeAsZero) {
-    schedule.SetInterval(GetParam().written);
-    EXPECT_EQ(schedule.Interval(), GetParam().stored);
+// Every interval the game stores (level advance, loaded file) goes through this rule.
+TEST_P(IntervalRuleTest, StoresNegativeAsZero) {
+    EXPECT_EQ(veltrix::StoredInterval(GetParam().written), GetParam().stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(TimerWrites, TimerIntervalTest,
+INSTANTIATE_TEST_SUITE_P(TimerWrites, IntervalRuleTest,
                          ::testing::Values(IntervalCase{100, 100}, IntervalCase{0, 0},
                                            IntervalCase{0u - 10u, 0},
                                            IntervalCase{0x7FFFFFFFu, 0x7FFFFFFFu},

@@ -8,14 +8,10 @@
 #include <string_view>
 
 #include "game/GameState.h"
-#include "game/Interfaces.h"
-#include "../core/GameDoubles.h"
 #include "game/FileError.h"
 #include "game/SavedGameText.h"
 
 namespace {
-
-using PlainTimer = veltrix::testing::FakeTimer;
 
 bool Same(const veltrix::SavedGameRecord& a, const veltrix::SavedGameRecord& b) {
     if (a.Interval != b.Interval || a.Score != b.Score || a.Level != b.Level || a.Length != b.Length ||
@@ -50,11 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (whole.Length > veltrix::BodyCapacity) std::abort();
 
     veltrix::GameState state;
-    PlainTimer timer;
-    veltrix::StoreSavedGame(whole, state, timer);
+    veltrix::StoreSavedGame(whole, state);
     veltrix::SavedGameRecord again;
-    if (!Read(veltrix::WriteSavedGame(state, timer.Interval()), false, again)) std::abort();
-    whole.Interval = static_cast<std::int32_t>(timer.Interval());
+    if (!Read(veltrix::WriteSavedGame(state), false, again)) std::abort();
+    whole.Interval = static_cast<std::int32_t>(state.Interval);
     if (!Same(again, whole)) std::abort();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "GameDoubles.h"
 #include "QtPrinting.h"
 #include "game/Captions.h"
 #include "media/DXTimer.h"
@@ -14,10 +15,8 @@
 
 namespace {
 
-struct RecordingSound final : veltrix::SoundInterface {
-    std::vector<std::string> played;
-    void Play(const std::string& path) override { played.push_back(path); }
-};
+using veltrix::SoundEffect;
+using veltrix::testing::RecordingSound;
 
 class MainFormTest : public ::testing::Test {
 protected:
@@ -37,7 +36,8 @@ TEST_F(MainFormTest, StartsWithTheStartCaptionAndNoGame) {
     EXPECT_EQ(form.DXTimer->Interval(), 100u);
     EXPECT_EQ(form.State.Level, 0);
     EXPECT_EQ(form.State.Serpent.Length, 0);
-    EXPECT_TRUE(form.State.SoundEnabled);
+    EXPECT_TRUE(form.State.Settings.SoundEffects);
+    EXPECT_TRUE(form.State.Settings.LevelAdvance);
 }
 
 TEST_F(MainFormTest, ClientAreaIsFixedAt502By576BelowTheMenuBar) {
@@ -92,7 +92,7 @@ TEST_F(MainFormTest, MenuMatchesItsDesign) {
 
 TEST_F(MainFormTest, StartItemStartsANewGame) {
     form.State.Level = 9;
-    form.DXTimer->SetInterval(20);
+    form.State.Interval = 20;
     form.Item("NNew")->trigger();
     EXPECT_EQ(form.State.Level, 1);
     EXPECT_EQ(form.State.Serpent.Length, 5);
@@ -100,7 +100,7 @@ TEST_F(MainFormTest, StartItemStartsANewGame) {
     EXPECT_EQ(form.DXTimer->Interval(), 100u);
     EXPECT_TRUE(form.DXTimer->Enabled());
     EXPECT_EQ(form.windowTitle(), StartCaption());
-    EXPECT_EQ(sound.played, std::vector<std::string>{"sounds/begin.wav"});
+    EXPECT_EQ(sound.played, std::vector<SoundEffect>{SoundEffect::Start});
     form.DXTimer->SetEnabled(false);
 }
 
@@ -113,7 +113,7 @@ TEST_F(MainFormTest, SoundSwitchesKeepExactlyOneItemChecked) {
     } steps[] = {{on, true}, {off, false}, {off, false}, {on, true}, {on, true}};
     for (const Step& step : steps) {
         step.item->trigger();
-        EXPECT_EQ(form.State.SoundEnabled, step.soundAfter);
+        EXPECT_EQ(form.State.Settings.SoundEffects, step.soundAfter);
         EXPECT_EQ(on->isChecked(), step.soundAfter);
         EXPECT_EQ(off->isChecked(), !step.soundAfter);
     }
@@ -184,7 +184,7 @@ TEST(ErrorBox, ShowsTheMessageWithTitleIconAndFullStop) {
         box->accept();
     });
     bool after = false;
-    Guarded(nullptr, nullptr, [] { throw std::runtime_error("File not found"); });
+    Guarded(nullptr, [] { throw std::runtime_error("File not found"); });
     after = true;
     EXPECT_TRUE(after) << "the program carries on";
     EXPECT_EQ(title, "Veltrix");

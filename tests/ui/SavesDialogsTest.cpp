@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "game/ErrorText.h"
-#include "../core/GameDoubles.h"
+#include "GameDoubles.h"
 #include "game/FileError.h"
 #include "saves/SavedGameDialogs.h"
 #include "game/SavedGameText.h"
@@ -117,13 +117,14 @@ TEST_F(SavesDialogs, ConfiguresQtsOwnDialogForSavedGames) {
 TEST_F(SavesDialogs, TypedNameWithoutExtensionIsSavedAsSavl) {
     QFileDialog dialog;
     ConfigureSavedGameDialog(dialog, QFileDialog::AcceptSave, Folder());
-    timer_.interval = 60;
+    veltrix::GameState state = Running();
+    state.Interval = 60;
     Player player(timer_, "game");
-    RunSaveCommand(dialog, Running(), timer_);
+    RunSaveCommand(dialog, state, timer_);
     EXPECT_EQ(player.seen, std::vector<std::string>{"dialog"});
     EXPECT_TRUE(timer_.enabled);
     EXPECT_EQ(Names(), QStringList{"game.savl"});
-    EXPECT_EQ(Contents("game.savl").toStdString(), veltrix::WriteSavedGame(Running(), 60));
+    EXPECT_EQ(Contents("game.savl").toStdString(), veltrix::WriteSavedGame(state));
 }
 
 TEST_F(SavesDialogs, SavingOverAFileReplacesItWithoutAQuestion) {
@@ -133,7 +134,7 @@ TEST_F(SavesDialogs, SavingOverAFileReplacesItWithoutAQuestion) {
     Player player(timer_, "game.savl");
     RunSaveCommand(dialog, Running(), timer_);
     EXPECT_EQ(player.seen, std::vector<std::string>{"dialog"});
-    EXPECT_EQ(Contents("game.savl").toStdString(), veltrix::WriteSavedGame(Running(), 100));
+    EXPECT_EQ(Contents("game.savl").toStdString(), veltrix::WriteSavedGame(Running()));
     EXPECT_EQ(Names(), QStringList{"game.savl"});
 }
 
@@ -148,7 +149,7 @@ TEST_F(SavesDialogs, LoadTakesTheTypedFileAndTheGameGoesOn) {
     // No completion list left open to keep the main window inactive.
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_TRUE(timer_.enabled);
-    EXPECT_EQ(timer_.interval, 80u);
+    EXPECT_EQ(state.Interval, 80u);
     EXPECT_EQ(state.Score, 120);
     EXPECT_EQ(state.Level, 4);
     EXPECT_EQ(state.Serpent.Length, 1);
@@ -195,7 +196,7 @@ TEST_P(SavesErrorBox, ShowsTheFileErrorAndKeepsTheGamePaused) {
     ConfigureSavedGameDialog(dialog, c.mode, Folder());
     veltrix::GameState state = Running();
     Player player(timer_, c.typed);
-    Guarded(nullptr, nullptr, [&] {
+    Guarded(nullptr, [&] {
         if (c.mode == QFileDialog::AcceptSave)
             RunSaveCommand(dialog, state, timer_);
         else
@@ -203,7 +204,7 @@ TEST_P(SavesErrorBox, ShowsTheFileErrorAndKeepsTheGamePaused) {
     });
     EXPECT_EQ(player.seen, (std::vector<std::string>{"dialog", std::string("box: ") + c.box}));
     EXPECT_FALSE(timer_.enabled);
-    EXPECT_EQ(timer_.interval, 100u);
+    EXPECT_EQ(state.Interval, 100u);
     EXPECT_EQ(state.Score, Running().Score);
     EXPECT_EQ(state.Serpent.Body, Running().Serpent.Body);
 }

@@ -34,14 +34,14 @@ void WriteQuietWave(const QString& path) {
 }
 
 // Loudest sample the device was given while the player ran.
-int PlayAndMeasure(const QString& workDir, const QString& relativePath) {
+int PlayAndMeasure(const QString& workDir, veltrix::SoundEffect effect) {
     const QString output = workDir + "/device.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", output.toLocal8Bit().constData(), 1);
     {
         SdlSound sound;
         EXPECT_TRUE(sound.Available());
-        sound.Play(relativePath.toStdString());
+        sound.Play(effect);
         QThread::msleep(500);
     }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -75,14 +75,14 @@ protected:
 
 TEST_F(SoundPlayer, PlaysThePresentFileRelativeToTheCurrentDirectory) {
     ASSERT_TRUE(QDir::setCurrent(dir.path() + "/game"));
-    const int loudest = PlayAndMeasure(dir.path(), "sounds/eat.wav");
+    const int loudest = PlayAndMeasure(dir.path(), veltrix::SoundEffect::Eat);
     EXPECT_GT(loudest, 500) << "the file's samples reach the device";
     EXPECT_LT(loudest, 2000) << "and it is the file, not the chime";
 }
 
 TEST_F(SoundPlayer, MissingFilePlaysTheChimeInstead) {
     ASSERT_TRUE(QDir::setCurrent(dir.path() + "/elsewhere"));
-    EXPECT_GT(PlayAndMeasure(dir.path(), "sounds/eat.wav"), 4000);
+    EXPECT_GT(PlayAndMeasure(dir.path(), veltrix::SoundEffect::Eat), 4000);
 }
 
 TEST(SoundPlayerDevice, RunsSilentlyWithoutAnyDevice) {
@@ -90,8 +90,8 @@ TEST(SoundPlayerDevice, RunsSilentlyWithoutAnyDevice) {
     {
         SdlSound sound;  // falls back to the dummy device
         EXPECT_TRUE(sound.Available());
-        sound.Play("sounds/none.wav");
-        sound.Play("sounds/none.wav");
+        sound.Play(veltrix::SoundEffect::Eat);
+        sound.Play(veltrix::SoundEffect::Eat);
     }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 }

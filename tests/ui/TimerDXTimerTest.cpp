@@ -54,12 +54,12 @@ protected:
     std::function<void()> onTick;
 };
 
-TEST_F(TimerDXTimerTest, StartsDisabledAndStoresIntervalsAsSpecified) {
+// The rule for stored intervals is the game's (IntervalRuleTest); the timer
+// takes what the window hands it.
+TEST_F(TimerDXTimerTest, StartsDisabledAtTheStartInterval) {
     TDXTimer fresh;
     EXPECT_FALSE(fresh.Enabled());
     EXPECT_EQ(fresh.Interval(), 100u);
-    fresh.SetInterval(0u - 10u);
-    EXPECT_EQ(fresh.Interval(), 0u);
 }
 
 TEST_F(TimerDXTimerTest, TicksOnlyWhileEnabled) {

@@ -1,11 +1,28 @@
 #pragma once
-// Recording stand-ins for the machine around the rules.
+// Recording stand-ins for the machine around the rules, shared by the core
+// and the desktop tests.
 
 #include <deque>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "game/Interfaces.h"
+
+namespace veltrix {
+
+// Readable effect names in failure messages.
+inline void PrintTo(SoundEffect effect, std::ostream* os) {
+    switch (effect) {
+    case SoundEffect::Start: *os << "Start"; return;
+    case SoundEffect::Eat: *os << "Eat"; return;
+    case SoundEffect::Level: *os << "Level"; return;
+    case SoundEffect::GameOver: *os << "GameOver"; return;
+    }
+    *os << "SoundEffect(" << static_cast<int>(effect) << ")";
+}
+
+} // namespace veltrix
 
 namespace veltrix::testing {
 
@@ -43,8 +60,8 @@ struct NullSurface final : SurfaceInterface {
 };
 
 struct RecordingSound final : SoundInterface {
-    std::vector<std::string> played;
-    void Play(const std::string& path) override { played.push_back(path); }
+    std::vector<SoundEffect> played;
+    void Play(SoundEffect effect) override { played.push_back(effect); }
 };
 
 struct ScriptedInput final : InputInterface {
@@ -57,10 +74,7 @@ struct ScriptedInput final : InputInterface {
 };
 
 struct FakeTimer final : TimerInterface {
-    std::uint32_t interval = 100;
     bool enabled = false;
-    std::uint32_t Interval() const override { return interval; }
-    void SetInterval(std::uint32_t value) override { interval = StoredInterval(value); }
     bool Enabled() const override { return enabled; }
     void SetEnabled(bool value) override { enabled = value; }
 };
@@ -68,11 +82,6 @@ struct FakeTimer final : TimerInterface {
 struct RecordingCaption final : CaptionInterface {
     std::vector<std::string> captions;
     void SetCaption(const std::string& text) override { captions.push_back(text); }
-};
-
-struct FixedSwitches final : SwitchesInterface {
-    bool levelAllowed = true;
-    bool LevelAdvanceAllowed() const override { return levelAllowed; }
 };
 
 // Hands out scripted numbers first, then zeros.
@@ -94,9 +103,8 @@ struct World {
     ScriptedInput input;
     FakeTimer timer;
     RecordingCaption caption;
-    FixedSwitches switches;
     ScriptedRandom random;
-    GamePorts Ports() { return {&surface, &sound, &input, &timer, &caption, &switches, &random}; }
+    GamePorts Ports() { return {surface, sound, input, timer, caption, random}; }
 };
 
 } // namespace veltrix::testing
