@@ -44,8 +44,9 @@ private:
     std::unique_ptr<Ui::TFormAbout> ui_;
 };
 
-// The version the About dialog shows in place of its placeholder.
-inline constexpr const char* AboutVersionText = "2.7";
+// The version the About dialog shows in place of its placeholder: the
+// project version set in the top CMakeLists.txt.
+inline constexpr const char* AboutVersionText = VELTRIX_VERSION;
 
 // The About menu command: a new dialog owned by `owner`, kept in
 // `formAbout` while it runs modally, destroyed afterwards and the pointer

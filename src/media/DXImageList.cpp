@@ -10,17 +10,18 @@ const TDXPictureItem::Run* TDXPictureItem::RowRuns(int y, int* count) const {
 }
 
 TDXImageList::TDXImageList() {
-    auto& body = items_[0];
+    // Filled by picture name: the rules draw by these names.
+    auto& body = items_[veltrix::PictureBody];
     body.Source = QStringLiteral(":/body.png");
     body.Transparent = true;
     body.TransparentColor = qRgb(0, 128, 0);
 
-    auto& food = items_[1];
+    auto& food = items_[veltrix::PictureFood];
     food.Source = QStringLiteral(":/food.png");
     food.Transparent = true;
     food.TransparentColor = qRgb(255, 0, 0);
 
-    auto& background = items_[2];
+    auto& background = items_[veltrix::PictureBackground];
     background.Source = QStringLiteral(":/background.png");
     background.SystemMemory = true;
 }

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/Interfaces.h"
+
 class TDXPictureItem {
 public:
     QString Source;            // where Load() reads the picture from

@@ -12,12 +12,17 @@ TEST(DrawPictures, ListKnowsRolesSizesAndKeys) {
     TDXImageList list;
     ASSERT_TRUE(list.Prepare());
     const struct {
-        int Index, Width, Height;
+        int Index;
+        const char* Source;
+        int Width, Height;
         bool Transparent;
         QRgb Key;
-    } expected[] = {{0, 25, 25, true, qRgb(0, 128, 0)}, {1, 25, 25, true, qRgb(255, 0, 0)}, {2, 502, 576, false, 0}};
+    } expected[] = {{veltrix::PictureBody, ":/body.png", 25, 25, true, qRgb(0, 128, 0)},
+                    {veltrix::PictureFood, ":/food.png", 25, 25, true, qRgb(255, 0, 0)},
+                    {veltrix::PictureBackground, ":/background.png", 502, 576, false, 0}};
     for (const auto& e : expected) {
         const TDXPictureItem& item = list.Items(e.Index);
+        EXPECT_EQ(item.Source, QString::fromLatin1(e.Source)) << e.Index;
         EXPECT_EQ(item.Width(), e.Width) << e.Index;
         EXPECT_EQ(item.Height(), e.Height) << e.Index;
         EXPECT_EQ(item.Transparent, e.Transparent) << e.Index;
