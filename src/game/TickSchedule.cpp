@@ -38,14 +38,6 @@ void TickSchedule::SetApplicationActive(bool active) {
     if (active) Restart();
 }
 
-void TickSchedule::Suspend() {
-    ++suspended_;
-}
-
-void TickSchedule::Resume() {
-    if (suspended_ > 0) --suspended_;
-}
-
 void TickSchedule::SetMenuOpen(bool open) {
     menuOpen_ = open;
 }
@@ -60,7 +52,7 @@ void TickSchedule::SetRefreshRate(double hz) {
 }
 
 bool TickSchedule::Running() const {
-    return enabled_ && !inTick_ && suspended_ == 0 && !menuOpen_ &&
+    return enabled_ && !inTick_ && !menuOpen_ &&
            (applicationActive_ || !activeOnly_);
 }
 

@@ -38,9 +38,7 @@ public:
 
     // A loop that is not the game's own (menu, message box, file dialog)
     // holds the ticks back; the timing goes on, so an overdue tick comes as
-    // soon as it is gone. Suspend/Resume nest.
-    void Suspend();
-    void Resume();
+    // soon as it is gone.
     void SetMenuOpen(bool open);
 
     // Hz of the display the window is on; 0, negative or absurd means
@@ -71,7 +69,6 @@ private:
     bool enabled_ = false;
     bool activeOnly_ = true;
     bool applicationActive_ = true;
-    int suspended_ = 0;
     bool menuOpen_ = false;
     bool inTick_ = false;
     double refreshPeriod_ = 1000.0 / FallbackRefreshRate;

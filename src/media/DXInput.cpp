@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "media/SdlJoystick.h"
+#include "window/GameFront.h"
 
 namespace {
 
@@ -18,11 +19,16 @@ quint64 PhysicalKey(const QKeyEvent& event) {
 
 } // namespace
 
-TDXInput::TDXInput(QWidget* window, QObject* parent)
-    : QObject(parent), window_(window), joystick_(std::make_unique<SdlJoystick>()) {
+TDXInput::TDXInput(GameFront& front, QObject* parent)
+    : QObject(parent), front_(front), joystick_(std::make_unique<SdlJoystick>()) {
     // Key events go to the focused child first; watching the whole
     // application sees them wherever they land in the window.
     if (qApp) qApp->installEventFilter(this);
+    // Releases that happen while the game is away are never seen: forget
+    // every key whenever keys stop counting.
+    connect(&front_, &GameFront::Changed, this, [this] {
+        if (!front_.KeysRead()) held_.clear();
+    });
 }
 
 TDXInput::~TDXInput() = default;
@@ -48,7 +54,7 @@ TDXInput::Direction TDXInput::KeyDirection(int key, Qt::KeyboardModifiers modifi
 }
 
 veltrix::DirectionStates TDXInput::Poll() {
-    if (!WindowHasInput()) {
+    if (!front_.KeysRead()) {
         held_.clear();
         return {};
     }
@@ -65,13 +71,10 @@ veltrix::DirectionStates TDXInput::Poll() {
     return states;
 }
 
-bool TDXInput::WindowHasInput() const {
-    return window_ && window_->isActiveWindow() && !QApplication::activePopupWidget();
-}
-
 bool TDXInput::FromWatchedWindow(QObject* receiver) const {
-    if (!window_ || !receiver->isWidgetType()) return false;
-    return static_cast<QWidget*>(receiver)->window() == window_;
+    QWidget* window = front_.Window();
+    if (!window || !receiver->isWidgetType()) return false;
+    return static_cast<QWidget*>(receiver)->window() == window;
 }
 
 bool TDXInput::eventFilter(QObject* watched, QEvent* event) {
@@ -82,19 +85,6 @@ bool TDXInput::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyRelease:
         if (FromWatchedWindow(watched)) KeyReleased(static_cast<QKeyEvent&>(*event));
         break;
-    case QEvent::WindowDeactivate:
-    case QEvent::Hide:
-        // Releases that happen elsewhere are never seen; forget every key.
-        if (watched == window_) held_.clear();
-        break;
-    case QEvent::Show:
-        // A menu takes the keyboard without deactivating the window.
-        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->windowType() == Qt::Popup)
-            held_.clear();
-        break;
-    case QEvent::ApplicationDeactivate:
-        held_.clear();
-        break;
     default:
         break;
     }
@@ -104,7 +94,7 @@ bool TDXInput::eventFilter(QObject* watched, QEvent* event) {
 void TDXInput::KeyPressed(const QKeyEvent& event) {
     // Auto-repeat presses are let in: a key held while the window was away
     // counts again from its next repeat.
-    if (!WindowHasInput()) return;
+    if (!front_.KeysRead()) return;
     const Direction direction = KeyDirection(event.key(), event.modifiers());
     if (direction == Direction::None) return;
     held_.insert(PhysicalKey(event), direction);

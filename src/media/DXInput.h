@@ -3,11 +3,11 @@
 
 #include <QHash>
 #include <QObject>
-#include <QPointer>
 #include <memory>
 
 #include "game/Interfaces.h"
 
+class GameFront;
 class QKeyEvent;
 class QWidget;
 class SdlJoystick;
@@ -15,8 +15,9 @@ class SdlJoystick;
 class TDXInput : public QObject, public veltrix::InputInterface {
     Q_OBJECT
 public:
-    // Watches the window's key events and activation.
-    explicit TDXInput(QWidget* window, QObject* parent = nullptr);
+    // Watches the key events of the front's window; reads them only while
+    // the front says keys count.
+    explicit TDXInput(GameFront& front, QObject* parent = nullptr);
     ~TDXInput() override;
 
     veltrix::DirectionStates Poll() override;
@@ -29,12 +30,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool WindowHasInput() const;
     bool FromWatchedWindow(QObject* receiver) const;
     void KeyPressed(const QKeyEvent& event);
     void KeyReleased(const QKeyEvent& event);
 
-    QPointer<QWidget> window_;
+    GameFront& front_;
     // Held keys of the key table by physical key, so the same key is let go
     // whatever NumLock or the modifiers turned it into meanwhile.
     QHash<quint64, Direction> held_;

@@ -1,35 +1,14 @@
 #include "media/DXTimer.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QEvent>
-#include <QFileDialog>
-#include <QMessageBox>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <cmath>
 
 #include "game/TickSchedule.h"
-
-namespace {
-
-// Menus and the system's dialogs run loops of their own in the original;
-// the game's own modal dialogs (the About box) do not stop the ticks.
-bool ForeignLoopOpen() {
-    if (QApplication::activePopupWidget()) return true;
-    QWidget* modal = QApplication::activeModalWidget();
-    return qobject_cast<QMessageBox*>(modal) || qobject_cast<QFileDialog*>(modal);
-}
-
-bool OpensForeignLoop(QObject* object) {
-    if (!object->isWidgetType()) return false;
-    auto* widget = static_cast<QWidget*>(object);
-    return widget->windowType() == Qt::Popup || qobject_cast<QMessageBox*>(widget) ||
-           qobject_cast<QFileDialog*>(widget);
-}
-
-} // namespace
+#include "window/GameFront.h"
 
 TDXTimer::TDXTimer(QObject* parent)
     : QObject(parent),
@@ -41,12 +20,6 @@ TDXTimer::TDXTimer(QObject* parent)
     timer_->setSingleShot(true);
     timer_->setTimerType(Qt::PreciseTimer);
     connect(timer_, &QTimer::timeout, this, &TDXTimer::Fire);
-    if (qApp) {
-        schedule_->SetApplicationActive(qApp->applicationState() == Qt::ApplicationActive);
-        connect(qApp, &QGuiApplication::applicationStateChanged, this,
-                &TDXTimer::ApplicationStateChanged);
-        qApp->installEventFilter(this);
-    }
 }
 
 TDXTimer::~TDXTimer() = default;
@@ -84,13 +57,10 @@ void TDXTimer::SetWindow(QWidget* window) {
     Update();
 }
 
-void TDXTimer::Suspend() {
-    schedule_->Suspend();
-    Update();
-}
-
-void TDXTimer::Resume() {
-    schedule_->Resume();
+void TDXTimer::SetFront(GameFront* front) {
+    if (front_) disconnect(front_, nullptr, this, nullptr);
+    front_ = front;
+    if (front_) connect(front_, &GameFront::Changed, this, &TDXTimer::Update);
     Update();
 }
 
@@ -98,35 +68,13 @@ bool TDXTimer::Running() const {
     return schedule_->Running();
 }
 
-bool TDXTimer::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::Show:
-    case QEvent::Hide:
-        // The popup list is updated around these events; look once things settle.
-        if (OpensForeignLoop(watched)) UpdateLater();
-        break;
-    default:
-        break;
-    }
-    return false;
-}
-
-void TDXTimer::ApplicationStateChanged(Qt::ApplicationState state) {
-    schedule_->SetApplicationActive(state == Qt::ApplicationActive);
-    Update();
-}
-
-void TDXTimer::UpdateLater() {
-    if (updatePending_) return;
-    updatePending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        updatePending_ = false;
-        Update();
-    });
+void TDXTimer::ReadFront() {
+    schedule_->SetApplicationActive(!front_ || front_->ApplicationActive());
+    schedule_->SetMenuOpen(front_ && front_->TicksHeld());
 }
 
 void TDXTimer::Update() {
-    schedule_->SetMenuOpen(ForeignLoopOpen());
+    ReadFront();
     QScreen* screen = window_ ? window_->screen() : QGuiApplication::primaryScreen();
     schedule_->SetRefreshRate(screen ? screen->refreshRate() : 0.0);
     const std::optional<double> left = schedule_->TimeUntilDue();
@@ -139,7 +87,7 @@ void TDXTimer::Update() {
 }
 
 void TDXTimer::Fire() {
-    schedule_->SetMenuOpen(ForeignLoopOpen());
+    ReadFront();
     const std::optional<std::uint32_t> lag = schedule_->BeginTick();
     if (!lag) {
         Update();

@@ -9,6 +9,7 @@
 
 #include "game/Interfaces.h"
 
+class GameFront;
 class QElapsedTimer;
 class QTimer;
 class QWidget;
@@ -34,28 +35,22 @@ public:
     void SetOnTimer(TimerEvent handler);
     // The window whose screen's refresh rate paces the ticks.
     void SetWindow(QWidget* window);
-
-    // Nested pause while a message box or file dialog runs.
-    void Suspend();
-    void Resume();
+    // Tells when ticks must wait; without one they never do.
+    void SetFront(GameFront* front);
 
     // Whether ticks are currently being produced: enabled, the application
-    // active (with ActiveOnly), no menu or system dialog open, not in a tick.
+    // active (with ActiveOnly), nothing holding them, not in a tick.
     bool Running() const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void ApplicationStateChanged(Qt::ApplicationState state);
     void Update();
-    void UpdateLater();
+    void ReadFront();
     void Fire();
 
     std::unique_ptr<QElapsedTimer> clock_;
     std::unique_ptr<veltrix::TickSchedule> schedule_;
     QTimer* timer_ = nullptr;
     QPointer<QWidget> window_;
+    QPointer<GameFront> front_;
     TimerEvent onTimer_;
-    bool updatePending_ = false;
 };

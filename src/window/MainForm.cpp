@@ -13,6 +13,7 @@
 #include "media/DXTimer.h"
 #include "saves/SavedGameDialogs.h"
 #include "ui_mainform.h"
+#include "window/GameFront.h"
 #include "window/Guarded.h"
 
 namespace {
@@ -55,6 +56,8 @@ TMainForm::TMainForm(veltrix::SoundInterface& sound, std::unique_ptr<veltrix::Ra
     ui->MainMenu->setPalette(desktop);
     setWindowIcon(ProgramIcon());
 
+    Front = new GameFront(this, this);
+
     DXDraw = new TDXDraw(this);
     DXDraw->setObjectName("DXDraw");
     DXDraw->setFixedSize(TDXDraw::SurfaceWidth, TDXDraw::SurfaceHeight);
@@ -68,6 +71,7 @@ TMainForm::TMainForm(veltrix::SoundInterface& sound, std::unique_ptr<veltrix::Ra
     DXTimer->SetInterval(State.Interval);
     DXTimer->SetActiveOnly(true);
     DXTimer->SetWindow(this);
+    DXTimer->SetFront(Front);
     DXTimer->SetOnTimer([this](std::uint32_t lagCount) { DXTimerTimer(DXTimer, lagCount); });
 
     OpenDialog = new QFileDialog(this);
@@ -75,7 +79,7 @@ TMainForm::TMainForm(veltrix::SoundInterface& sound, std::unique_ptr<veltrix::Ra
     SaveDialog = new QFileDialog(this);
     SaveDialog->setObjectName("SaveDialog");
 
-    DXInput = new TDXInput(this, this);
+    DXInput = new TDXInput(*Front, this);
     DXInput->setObjectName("DXInput");
 
     FormCreate();

@@ -16,6 +16,7 @@ class TDXTimer;
 class TDXInput;
 class QFileDialog;
 class TFormAbout;
+class GameFront;
 
 class TMainForm : public QMainWindow, private veltrix::CaptionInterface {
     Q_OBJECT
@@ -27,6 +28,7 @@ public:
 
     veltrix::GameState State;
 
+    GameFront* Front = nullptr;  // whether the game is in front: ticks and keys ask it
     TDXDraw* DXDraw = nullptr;
     TDXTimer* DXTimer = nullptr;
     TDXInput* DXInput = nullptr;

@@ -206,21 +206,6 @@ TEST_F(TimerScheduleTest, WakeUpDelayDoesNotAddUp) {
     EXPECT_NEAR(now, start + 1000 + 0.7, 1e-9);
 }
 
-TEST_F(TimerScheduleTest, SuspendNests) {
-    schedule.SetEnabled(true);
-    schedule.Suspend();
-    schedule.Suspend();
-    now += 100;
-    schedule.Resume();
-    EXPECT_FALSE(TickNow()) << "one box is still open";
-    schedule.Resume();
-    EXPECT_TRUE(TickNow());
-    schedule.Resume();  // an extra Resume must not leave the count below zero
-    schedule.Suspend();
-    now += 100;
-    EXPECT_FALSE(TickNow());
-}
-
 TEST_F(TimerScheduleTest, TickIsNeverReentered) {
     schedule.SetInterval(0);
     schedule.SetEnabled(true);

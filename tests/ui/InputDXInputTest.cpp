@@ -5,10 +5,12 @@
 #include <QMenu>
 #include <QTest>
 #include <QWidget>
+#include <functional>
 #include <SDL.h>
 
 #include "media/DXInput.h"
 #include "media/SdlJoystick.h"
+#include "window/GameFront.h"
 
 using veltrix::DirectionStates;
 
@@ -55,7 +57,8 @@ protected:
 
     QWidget window;
     QWidget* field = nullptr;
-    TDXInput input{&window};
+    GameFront front{&window};
+    TDXInput input{front};
 };
 
 struct KeyCase {
@@ -131,51 +134,58 @@ TEST_F(InputDXInputTest, NumLockToggledWhileHeldStillLetsGo) {
     EXPECT_EQ(input.Poll(), None);
 }
 
-TEST_F(InputDXInputTest, LosingActivationForgetsHeldKeysUntilPressedAgain) {
-    Press(Qt::Key_Down);
-    {
-        QWidget other;
-        other.show();
-        Activate(other);
-        Press(Qt::Key_Left);  // not the watched window's input
-        EXPECT_EQ(input.Poll(), None) << "another window is in front";
+// Something takes the front from the main window and gives it back: a held
+// key is forgotten (its release may happen elsewhere), nothing is read
+// meanwhile, and a key still held counts again from its next repeat.
+struct AwayCase {
+    const char* name;
+    bool pollWhileAway;   // a tick comes while the game is not in front
+    bool pressWhileAway;  // a key goes to whatever is in front instead
+    bool menu;            // a menu takes the keyboard; otherwise another window
+};
+void PrintTo(const AwayCase& c, std::ostream* os) { *os << c.name; }
+
+class InputAwayTest : public InputDXInputTest, public ::testing::WithParamInterface<AwayCase> {
+protected:
+    // Runs `whileAway` with the game out of front, then brings it back.
+    void Away(const std::function<void()>& whileAway) {
+        if (GetParam().menu) {
+            QMenu menu;
+            menu.addAction("item");
+            menu.popup(window.mapToGlobal(QPoint(10, 10)));
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+            whileAway();
+            menu.close();
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+        } else {
+            QWidget other;
+            other.show();
+            Activate(other);
+            whileAway();
+        }
+        Activate(window);
     }
-    Activate(window);
+};
+
+TEST_P(InputAwayTest, HeldKeysAreForgottenAndNothingIsReadMeanwhile) {
+    const AwayCase& c = GetParam();
+    Press(Qt::Key_Down);
+    Away([&] {
+        if (c.pressWhileAway) Press(Qt::Key_Left);
+        if (c.pollWhileAway) EXPECT_EQ(input.Poll(), None) << "the game is not in front";
+    });
     EXPECT_EQ(input.Poll(), None) << "a key released elsewhere must not stay stuck";
     Key(QEvent::KeyPress, Qt::Key_Down, {}, 0, true);
     EXPECT_EQ(input.Poll(), Down) << "a key still held counts again from its next repeat";
 }
 
-TEST_F(InputDXInputTest, ActivationLostBetweenPollsStillForgetsHeldKeys) {
-    Press(Qt::Key_Down);
-    {
-        QWidget other;
-        other.show();
-        Activate(other);
-    }
-    Activate(window);
-    EXPECT_EQ(input.Poll(), None);
-}
-
-TEST_F(InputDXInputTest, MenuOpenedBetweenPollsForgetsHeldKeys) {
-    Press(Qt::Key_H);
-    QMenu menu;
-    menu.addAction("item");
-    menu.popup(window.mapToGlobal(QPoint(10, 10)));
-    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
-    menu.close();
-    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
-    EXPECT_EQ(input.Poll(), None);
-}
-
-TEST_F(InputDXInputTest, NothingIsReadWhileAMenuIsOpen) {
-    QMenu menu;
-    menu.addAction("item");
-    menu.popup(window.mapToGlobal(QPoint(10, 10)));
-    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
-    Press(Qt::Key_H);
-    EXPECT_EQ(input.Poll(), None);
-}
+INSTANTIATE_TEST_SUITE_P(
+    InputAway, InputAwayTest,
+    ::testing::Values(AwayCase{"OtherWindowPolledMeanwhile", true, true, false},
+                      AwayCase{"OtherWindowBetweenPolls", false, false, false},
+                      AwayCase{"MenuPolledMeanwhile", true, true, true},
+                      AwayCase{"MenuBetweenPolls", false, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputDXInputTest, ScaleJoystickAxisTable) {
     struct Case {

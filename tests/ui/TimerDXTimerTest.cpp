@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QFileDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMenu>
@@ -11,6 +12,7 @@
 #include <functional>
 
 #include "media/DXTimer.h"
+#include "window/GameFront.h"
 
 namespace {
 
@@ -26,6 +28,7 @@ protected:
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         timer.SetWindow(&window);
+        timer.SetFront(&front);
         // Activation is driven by the tests that are about it.
         timer.SetActiveOnly(false);
         timer.SetInterval(1);
@@ -48,6 +51,7 @@ protected:
     }
 
     QWidget window;
+    GameFront front{&window};
     TDXTimer timer;
     int ticks = 0;
     std::uint32_t lastLag = 0;
@@ -71,35 +75,51 @@ TEST_F(TimerDXTimerTest, TicksOnlyWhileEnabled) {
     EXPECT_EQ(TicksDuring(50), 0);
 }
 
-TEST_F(TimerDXTimerTest, OpenMenuHoldsTicks) {
+// Loops the game does not own hold the ticks while they are open; the game
+// goes on when they close.
+struct HoldCase {
+    const char* name;
+    // Opens the thing over `window` and returns what closes it.
+    std::function<std::function<void()>(QWidget& window)> open;
+};
+void PrintTo(const HoldCase& c, std::ostream* os) { *os << c.name; }
+
+class TimerHoldTest : public TimerDXTimerTest, public ::testing::WithParamInterface<HoldCase> {};
+
+TEST_P(TimerHoldTest, HoldsTicksWhileOpen) {
     timer.SetEnabled(true);
     ASSERT_TRUE(WaitForTicks(1));
-    QMenu menu;
-    menu.addAction("item");
-    menu.popup(window.mapToGlobal(QPoint(10, 10)));
+    const std::function<void()> close = GetParam().open(window);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !timer.Running(); }, Patience));
     EXPECT_EQ(TicksDuring(50), 0);
-    menu.close();
+    close();
     EXPECT_TRUE(WaitForTicks(2));
 }
 
-TEST_F(TimerDXTimerTest, MessageBoxHoldsTicks) {
-    timer.SetEnabled(true);
-    QMessageBox box(QMessageBox::Critical, "Veltrix", "error", QMessageBox::Ok, &window);
-    box.open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !timer.Running(); }, Patience));
-    EXPECT_EQ(TicksDuring(50), 0);
-    box.close();
-    EXPECT_TRUE(WaitForTicks(2));
-}
-
-TEST_F(TimerDXTimerTest, SuspendHoldsTicksUntilResumed) {
-    timer.SetEnabled(true);
-    timer.Suspend();
-    EXPECT_EQ(TicksDuring(50), 0);
-    timer.Resume();
-    EXPECT_TRUE(WaitForTicks(2));
-}
+INSTANTIATE_TEST_SUITE_P(
+    TimerHolds, TimerHoldTest,
+    ::testing::Values(
+        HoldCase{"Menu",
+                 [](QWidget& window) -> std::function<void()> {
+                     auto* menu = new QMenu(&window);
+                     menu->addAction("item");
+                     menu->popup(window.mapToGlobal(QPoint(10, 10)));
+                     return [menu] { menu->close(); delete menu; };
+                 }},
+        HoldCase{"MessageBox",
+                 [](QWidget& window) -> std::function<void()> {
+                     auto* box = new QMessageBox(QMessageBox::Critical, "Veltrix", "error", QMessageBox::Ok, &window);
+                     box->open();
+                     return [box] { box->close(); delete box; };
+                 }},
+        HoldCase{"FileDialog",
+                 [](QWidget& window) -> std::function<void()> {
+                     auto* dialog = new QFileDialog(&window);
+                     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+                     dialog->open();
+                     return [dialog] { dialog->close(); delete dialog; };
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TimerDXTimerTest, TicksGoOnUnderTheGamesOwnModalDialog) {
     timer.SetEnabled(true);

@@ -1,0 +1,48 @@
+#pragma once
+// Whether the game is in front: the one place that decides when ticks wait
+// and when keys are read. The tick timer and the input reader both ask it
+// and hear from it whenever the answer may have changed.
+
+#include <QObject>
+#include <QPointer>
+#include <QVector>
+
+class QWidget;
+
+class GameFront : public QObject {
+    Q_OBJECT
+public:
+    // Watches the whole application on behalf of the game's main window.
+    explicit GameFront(QWidget* window, QObject* parent = nullptr);
+    ~GameFront() override;
+
+    QWidget* Window() const { return window_; }
+
+    // A menu, a message box (the error box too) or a file dialog is open:
+    // each runs a loop the game does not own, so ticks wait. The game's own
+    // dialogs (the About box) do not hold them.
+    bool TicksHeld() const;
+    // Another program's window is in front: no ticks, and their timing
+    // starts afresh on return.
+    bool ApplicationActive() const { return applicationActive_; }
+    // Keys count only while the application is active, the main window is
+    // its active window and no menu has taken the keyboard.
+    bool KeysRead() const;
+
+signals:
+    void Changed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ChangedLater();
+    bool PopupShown() const;
+
+    QPointer<QWidget> window_;
+    // Popups between their showing and hiding; Qt lists a popup as active
+    // only once it has settled, a little after its Show event.
+    QVector<QPointer<QWidget>> popups_;
+    bool applicationActive_ = true;
+    bool changePending_ = false;
+};
