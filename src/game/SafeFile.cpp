@@ -1,7 +1,9 @@
 #include "game/SafeFile.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
 #include <unistd.h>
@@ -14,6 +16,7 @@ int FileSystem::Open(const char* path, int flags, mode_t mode) { return ::open(p
 ssize_t FileSystem::Read(int fd, void* buffer, std::size_t size) { return ::read(fd, buffer, size); }
 ssize_t FileSystem::Write(int fd, const void* buffer, std::size_t size) { return ::write(fd, buffer, size); }
 int FileSystem::Fsync(int fd) { return ::fsync(fd); }
+off_t FileSystem::Lseek(int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); }
 int FileSystem::Ftruncate(int fd, off_t size) { return ::ftruncate(fd, size); }
 int FileSystem::Fstat(int fd, struct stat* info) { return ::fstat(fd, info); }
 int FileSystem::Fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
@@ -26,6 +29,17 @@ ssize_t FileSystem::Readlink(const char* path, char* buffer, std::size_t size) {
 }
 int FileSystem::Rename(const char* from, const char* to) { return ::rename(from, to); }
 int FileSystem::Unlink(const char* path) { return ::unlink(path); }
+std::vector<std::string> FileSystem::ListFolder(const char* path) {
+    std::vector<std::string> names;
+    DIR* folder = ::opendir(path);
+    if (!folder) return names;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(folder);
+    return names;
+}
 
 FileSystem& SystemFileSystem() {
     static FileSystem system;
@@ -35,7 +49,11 @@ FileSystem& SystemFileSystem() {
 namespace {
 
 constexpr int MaxLinkHops = 40;
-constexpr std::size_t TempStemLimit = 64;
+// "." + stem + "." + 8 hex digits + ".tmp" must fit a 255-byte file name.
+// Targets whose names fit whole get temporary names of their own, so the
+// leftovers of one are never taken for another's.
+constexpr std::size_t TempTagLength = 8;
+constexpr std::size_t TempStemLimit = 255 - 1 - 1 - TempTagLength - 4;
 
 // Closes on every way out; a failing close is checked where it matters.
 class Descriptor {
@@ -125,19 +143,77 @@ std::string TempName(const std::string& folder, const std::string& name) {
     return folder + "/." + name.substr(0, TempStemLimit) + "." + tag + ".tmp";
 }
 
+// Whether `entry` is a temporary name TempName gives for target `name`.
+bool IsTempNameOf(const std::string& entry, const std::string& name) {
+    const std::string prefix = "." + name + ".";
+    const std::string suffix = ".tmp";
+    if (entry.size() != prefix.size() + TempTagLength + suffix.size()) return false;
+    if (entry.compare(0, prefix.size(), prefix) != 0) return false;
+    if (entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
+    for (std::size_t i = prefix.size(); i < prefix.size() + TempTagLength; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(entry[i])) || std::isupper(static_cast<unsigned char>(entry[i])))
+            return false;
+    return true;
+}
+
+// A save killed before its rename leaves its temporary file; nothing else
+// would ever remove it. Failures here cost nothing but the leftover.
+void RemoveLeftovers(FileSystem& fs, const std::string& folder, const std::string& name) {
+    if (name.size() > TempStemLimit) return;  // shortened stems could name another target
+    for (const std::string& entry : fs.ListFolder(folder.c_str()))
+        if (IsTempNameOf(entry, name)) (void)fs.Unlink((folder + "/" + entry).c_str());
+}
+
+// Makes the rename last through a power cut where the system allows it. The
+// save is complete once the rename is done, so a failure here is not one.
 void FlushFolder(FileSystem& fs, const std::string& folder) {
     const int fd = fs.Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (fd < 0) return;  // the rename is done; nothing more can be made safer
+    if (fd < 0) return;
     Descriptor dir(fs, fd);
-    if (fs.Fsync(fd) != 0 && errno != EINVAL && errno != EROFS) ThrowFileError(errno, PathUse::Transfer);
+    (void)fs.Fsync(fd);
+}
+
+// The whole file as it is now, so a failed overwrite can put it back.
+std::string ReadWhole(FileSystem& fs, const std::string& path) {
+    const int fd = fs.Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    if (fd < 0) ThrowFileError(errno, PathUse::OpenExisting);
+    Descriptor file(fs, fd);
+    std::string bytes;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = fs.Read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            ThrowFileError(errno, PathUse::Transfer);
+        }
+        if (got == 0) return bytes;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+void WriteFrom(FileSystem& fs, int fd, std::string_view bytes) {
+    if (fs.Lseek(fd, 0, SEEK_SET) != 0) ThrowFileError(errno, PathUse::Transfer);
+    WriteAll(fs, fd, bytes);
+    if (fs.Ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) ThrowFileError(errno, PathUse::Transfer);
+    if (fs.Fsync(fd) != 0) ThrowFileError(errno, PathUse::Transfer);
 }
 
 // The folder takes no new files: overwrite the old bytes first and cut the
-// tail afterwards, so the file needs no more room than it had.
-void WriteInPlace(FileSystem& fs, Descriptor& file, std::string_view bytes) {
-    WriteAll(fs, file.Get(), bytes);
-    if (fs.Ftruncate(file.Get(), static_cast<off_t>(bytes.size())) != 0) ThrowFileError(errno, PathUse::Transfer);
-    if (fs.Fsync(file.Get()) != 0) ThrowFileError(errno, PathUse::Transfer);
+// tail afterwards, so the file needs no more room than it had. A failure
+// part-way would leave old and new bytes mixed; the old ones go back (they
+// fit, as they did before) and the failure is reported.
+void WriteInPlace(FileSystem& fs, Descriptor& file, const std::string& path, std::string_view bytes) {
+    const std::string old = ReadWhole(fs, path);
+    try {
+        WriteFrom(fs, file.Get(), bytes);
+    } catch (...) {
+        try {
+            WriteFrom(fs, file.Get(), old);
+        } catch (...) {
+            // Nothing more can be done; the first failure is the one to tell.
+        }
+        throw;
+    }
     if (fs.Close(file.Release()) != 0) ThrowFileError(errno, PathUse::Transfer);
 }
 
@@ -167,7 +243,7 @@ void SaveFileSafely(const std::string& path, std::string_view bytes, FileSystem&
     if (tempFd < 0) {
         const int error = errno;
         if (old.Get() >= 0 && (error == EACCES || error == EPERM)) {
-            WriteInPlace(fs, old, bytes);
+            WriteInPlace(fs, old, target.Path, bytes);
             return;
         }
         ThrowFileError(error, PathUse::CreateNew);
@@ -189,6 +265,7 @@ void SaveFileSafely(const std::string& path, std::string_view bytes, FileSystem&
         fs.Unlink(tempPath.c_str());
         throw;
     }
+    RemoveLeftovers(fs, folder, NameOf(target.Path));
     FlushFolder(fs, folder);
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -21,6 +22,7 @@ public:
     virtual ssize_t Read(int fd, void* buffer, std::size_t size);
     virtual ssize_t Write(int fd, const void* buffer, std::size_t size);
     virtual int Fsync(int fd);
+    virtual off_t Lseek(int fd, off_t offset, int whence);
     virtual int Ftruncate(int fd, off_t size);
     virtual int Fstat(int fd, struct stat* info);
     virtual int Fchmod(int fd, mode_t mode);
@@ -31,6 +33,8 @@ public:
     virtual ssize_t Readlink(const char* path, char* buffer, std::size_t size);
     virtual int Rename(const char* from, const char* to);
     virtual int Unlink(const char* path);
+    // Names in a folder, "." and ".." left out; empty when it cannot be read.
+    virtual std::vector<std::string> ListFolder(const char* path);
 };
 
 // The real system.
@@ -40,7 +44,9 @@ FileSystem& SystemFileSystem();
 // with `bytes` in one step: a hidden temporary file in the same folder is
 // written, flushed and renamed over it, keeping the old permission bits.
 // When the folder refuses new files but the file itself may be written, it
-// is written in place instead.
+// is written in place instead, and on failure its old bytes are put back.
+// Hidden temporary files that an interrupted save of the same target left
+// behind are removed by the next save of that target.
 void SaveFileSafely(const std::string& path, std::string_view bytes, FileSystem& fs = SystemFileSystem());
 
 struct LoadedFile {

@@ -24,7 +24,10 @@ struct FaultyFileSystem : FileSystem {
     int openWriteError = 0;  // opening an existing file for writing
     int writeError = 0;
     std::size_t writeAllowance = SIZE_MAX;  // bytes written before writeError strikes
+    bool writeErrorOnce = false;            // the write error strikes once, later writes succeed
     int fsyncError = 0;
+    int folderFsyncError = 0;  // flushing a folder, not a file
+    int truncateError = 0;
     int renameError = 0;
     int readError = 0;
 
@@ -35,13 +38,24 @@ struct FaultyFileSystem : FileSystem {
         return FileSystem::Open(path, flags, mode);
     }
     ssize_t Write(int fd, const void* buffer, std::size_t size) override {
-        if (writeError && writeAllowance == 0) return Fail(writeError);
+        if (writeError && writeAllowance == 0) {
+            const int error = writeError;
+            if (writeErrorOnce) writeError = 0, writeAllowance = SIZE_MAX;
+            return Fail(error);
+        }
         if (size > writeAllowance) size = writeAllowance;
         const ssize_t written = FileSystem::Write(fd, buffer, size);
         if (written > 0 && writeAllowance != SIZE_MAX) writeAllowance -= static_cast<std::size_t>(written);
         return written;
     }
-    int Fsync(int fd) override { return fsyncError ? Fail(fsyncError) : FileSystem::Fsync(fd); }
+    int Fsync(int fd) override {
+        struct stat info {};
+        if (folderFsyncError && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) return Fail(folderFsyncError);
+        return fsyncError ? Fail(fsyncError) : FileSystem::Fsync(fd);
+    }
+    int Ftruncate(int fd, off_t size) override {
+        return truncateError ? Fail(truncateError) : FileSystem::Ftruncate(fd, size);
+    }
     int Rename(const char* from, const char* to) override {
         return renameError ? Fail(renameError) : FileSystem::Rename(from, to);
     }

@@ -178,6 +178,69 @@ TEST_F(SavesSave, FolderRefusingNewFilesWritesAWritableFileInPlace) {
     EXPECT_EQ(Names(), std::set<std::string>{"game.savl"});
 }
 
+// The folder refuses new files, so the file is written in place; when that
+// fails part-way the old bytes go back and the error is still reported.
+TEST_F(SavesSave, FailedInPlaceWritePutsTheOldBytesBack) {
+    const struct {
+        const char* name;
+        std::string newText;
+        std::function<void(FaultyFileSystem&)> fault;
+        const char* text;
+    } cases[] = {
+        {"disk full midway", NewText, [](FaultyFileSystem& fs) { fs.writeError = ENOSPC, fs.writeAllowance = 4; },
+         "Disk full"},
+        {"longer text, disk full past the old end", std::string(OldText.size() * 2, '9'),
+         [](FaultyFileSystem& fs) { fs.writeError = ENOSPC, fs.writeAllowance = OldText.size(); }, "Disk full"},
+        {"cutting the tail fails", NewText, [](FaultyFileSystem& fs) { fs.truncateError = EIO; }, "I/O error 5"},
+    };
+    for (const auto& c : cases) {
+        Put(Path("game.savl"), OldText);
+        FaultyFileSystem fs;
+        fs.createError = EACCES;
+        fs.writeErrorOnce = true;
+        c.fault(fs);
+        EXPECT_EQ(ErrorOf([&] { SaveFileSafely(Path("game.savl"), c.newText, fs); }), c.text) << c.name;
+        fs.truncateError = 0;
+        EXPECT_EQ(Contents(Path("game.savl")), OldText) << c.name;
+        EXPECT_EQ(Names(), std::set<std::string>{"game.savl"}) << c.name;
+    }
+}
+
+// Once the new file has taken the old one's place the save is done; a folder
+// that cannot be flushed afterwards is no reason to report a failure.
+TEST_F(SavesSave, FolderFlushFailingAfterTheRenameIsNoError) {
+    Put(Path("game.savl"), OldText);
+    FaultyFileSystem fs;
+    fs.folderFsyncError = EIO;
+    EXPECT_EQ(ErrorOf([&] { SaveFileSafely(Path("game.savl"), NewText, fs); }), "no error");
+    EXPECT_EQ(Contents(Path("game.savl")), NewText);
+}
+
+// A save killed between writing its hidden temporary file and the rename
+// leaves that file behind; the next save of the same target clears such
+// leftovers, and only those.
+TEST_F(SavesSave, NextSaveRemovesLeftoverTemporaryFilesOfItsTarget) {
+    const std::set<std::string> others = {
+        ".other.savl.0badf00d.tmp",   // another target's leftover
+        ".game.savl.0badf00d.tmp.x",  // not the pattern
+        ".game.savl.0badf0.tmp",      // tag too short
+        ".game.savl.zzzzzzzz.tmp",    // tag not hexadecimal
+        "game.savl.0badf00d.tmp",     // not hidden
+        ".game.savl.bak",
+    };
+    for (const auto& name : others) Put(Path(name), "keep");
+    Put(Path(".game.savl.0badf00d.tmp"), "half a save");
+    Put(Path(".game.savl.12345678.tmp"), "another half");
+    Put(Path("game.savl"), OldText);
+
+    SaveFileSafely(Path("game.savl"), NewText);
+
+    std::set<std::string> expected = others;
+    expected.insert("game.savl");
+    EXPECT_EQ(Names(), expected);
+    for (const auto& name : others) EXPECT_EQ(Contents(Path(name)), "keep") << name;
+}
+
 using SavesLoad = SavesFolder;
 
 TEST_F(SavesLoad, ReadsRegularFilesUpToTheLimit) {
