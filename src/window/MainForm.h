@@ -51,8 +51,8 @@ public slots:
     void DXTimerTimer(QObject* sender, std::uint32_t lagCount);
 
 public:
-    // The game's caption, as the rules set it.
-    using veltrix::CaptionInterface::SetCaption;
+    // The window title, where the rules show score and level.
+    void SetCaption(const std::string& utf8) override;
     // True once the drawing surface could not be made; the program then ends
     // with status 1 as soon as its event loop runs.
     bool StartFailed() const { return startFailed_; }
@@ -67,8 +67,6 @@ private:
     // The menu's check marks follow State.Settings.
     void ShowSettings();
     void StartFailure(const QString& message);
-
-    void SetCaption(const std::string& utf8) override;
 
     std::unique_ptr<Ui::TMainForm> ui;
     veltrix::SoundInterface& sound_;

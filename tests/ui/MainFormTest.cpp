@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
+#include <stdexcept>
 
 #include "GameDoubles.h"
 #include "QtPrinting.h"
 #include "game/Captions.h"
+#include "media/DXDraw.h"
 #include "media/DXTimer.h"
 #include "window/Guarded.h"
 #include "window/MainForm.h"
@@ -28,6 +32,47 @@ QString StartCaption() {
     return QString::fromStdString(veltrix::StartCaption());
 }
 
+QString RunningCaption(std::int32_t score, std::uint8_t level) {
+    return QString::fromStdString(veltrix::RunningCaption(score, level));
+}
+
+// Closes every message box that comes up and keeps its text.
+class BoxCloser {
+public:
+    BoxCloser() {
+        poll_.setInterval(10);
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts.push_back(box->text());
+                box->done(QMessageBox::Ok);
+            }
+        });
+        poll_.start();
+    }
+    std::vector<QString> texts;
+
+private:
+    QTimer poll_;
+};
+
+// Numbers for food placement that fail the first time they are asked for.
+struct FailingOnceRandom final : veltrix::RandomInterface {
+    bool failed = false;
+    int Next(int) override {
+        if (!failed) {
+            failed = true;
+            throw std::runtime_error("no numbers");
+        }
+        return 0;
+    }
+};
+
+// Puts the food one cell ahead of a new game's head, with `score` before the meal.
+void FoodAhead(TMainForm& form, std::int32_t score) {
+    form.State.Score = score;
+    form.State.Food = {100, 375};
+}
+
 } // namespace
 
 TEST_F(MainFormTest, StartsWithTheStartCaptionAndNoGame) {
@@ -38,6 +83,32 @@ TEST_F(MainFormTest, StartsWithTheStartCaptionAndNoGame) {
     EXPECT_EQ(form.State.Serpent.Length, 0);
     EXPECT_TRUE(form.State.Settings.SoundEffects);
     EXPECT_TRUE(form.State.Settings.LevelAdvance);
+}
+
+TEST_F(MainFormTest, AsksForItsDesignedPlaceOnTheScreen) {
+    EXPECT_EQ(form.pos(), QPoint(488, 148));
+}
+
+TEST_F(MainFormTest, SetCaptionReachesTheWindowTitle) {
+    form.SetCaption("Veltrix(DirectX版)    得分：10    第1关");
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Veltrix(DirectX版)    得分：10    第1关"));
+}
+
+// The rules read the level-advance setting that the menu item shows.
+TEST_F(MainFormTest, LevelAdvanceFollowsTheMenuItem) {
+    QAction* level = form.Item("NLevel");
+    for (bool allowed : {false, true}) {
+        level->trigger();
+        ASSERT_EQ(level->isChecked(), allowed);
+        EXPECT_EQ(form.State.Settings.LevelAdvance, allowed);
+        form.Item("NNew")->trigger();
+        FoodAhead(form, 290);
+        form.DXTimerTimer(form.DXTimer, 1);
+        EXPECT_EQ(form.State.Level, allowed ? 2 : 1) << "allowed " << allowed;
+        EXPECT_EQ(form.State.Score, allowed ? 0 : 300) << "allowed " << allowed;
+        EXPECT_EQ(form.DXTimer->Interval(), allowed ? 90u : 100u) << "the timer follows the game's speed";
+    }
+    form.DXTimer->SetEnabled(false);
 }
 
 TEST_F(MainFormTest, ClientAreaIsFixedAt502By576BelowTheMenuBar) {
@@ -183,12 +254,50 @@ TEST(ErrorBox, ShowsTheMessageWithTitleIconAndFullStop) {
         buttons = box->standardButtons();
         box->accept();
     });
-    bool after = false;
     Guarded(nullptr, [] { throw std::runtime_error("File not found"); });
-    after = true;
-    EXPECT_TRUE(after) << "the program carries on";
     EXPECT_EQ(title, "Veltrix");
     EXPECT_EQ(text, "File not found.");
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_EQ(buttons, QMessageBox::Ok);
+}
+
+// An error in the middle of a real tick: the box shows it, the speed the
+// tick had already set reaches the timer, and the next tick runs.
+TEST(MainFormTicks, ErrorInsideATickIsShownAndTheNextTickRuns) {
+    RecordingSound sound;
+    auto random = std::make_unique<FailingOnceRandom>();
+    TMainForm form{sound, std::move(random)};
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    BoxCloser closer;
+    form.Item("NNew")->trigger();
+    // The meal reaches the level threshold; placing the next food fails after
+    // the level advance has lowered the interval.
+    FoodAhead(form, 290);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !closer.texts.empty(); }, 5000));
+    EXPECT_EQ(closer.texts.front(), QStringLiteral("no numbers."));
+    EXPECT_EQ(form.State.Level, 2);
+    // Back at the start place heading up, the next tick eats the food still
+    // lying one cell ahead.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.State.Score == 10; }, 5000)) << "no tick after the error";
+    EXPECT_EQ(form.windowTitle(), RunningCaption(10, 2));
+    EXPECT_TRUE(form.DXTimer->Enabled());
+    EXPECT_EQ(form.DXTimer->Interval(), 90u);
+    EXPECT_EQ(closer.texts.size(), 1u);
+    form.DXTimer->SetEnabled(false);
+}
+
+// The surface cannot be made at the first showing, before the event loop
+// runs: after the error box the program ends with status 1.
+TEST(MainFormStart, SurfaceThatCannotBeMadeEndsTheProgramWithStatusOne) {
+    RecordingSound sound;
+    TMainForm form{sound};
+    BoxCloser closer;
+    emit form.DXDraw->InitializationFailed(QStringLiteral("no surface"));  // the box runs here
+    // Only a guard against hanging when the exit is lost; nothing is timed.
+    QTimer::singleShot(10000, [] { QApplication::exit(0); });
+    EXPECT_EQ(QApplication::exec(), 1);
+    EXPECT_TRUE(form.StartFailed());
+    EXPECT_EQ(closer.texts, std::vector<QString>{QStringLiteral("no surface.")});
 }
