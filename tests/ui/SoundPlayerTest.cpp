@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdint>
@@ -13,7 +14,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include <QTest>
+#include <functional>
+
+#include "GameDoubles.h"
 #include "media/SdlSound.h"
+#include "window/MainForm.h"
+#include "media/DXTimer.h"
 
 namespace {
 
@@ -57,6 +64,57 @@ int PlayAndMeasure(const QString& workDir, veltrix::SoundEffect effect) {
     return loudest;
 }
 
+// A square wave of `amplitude` in the device's own format (44100 Hz, 16-bit
+// stereo), so the device gets the file's samples unchanged.
+void WriteDeviceWave(const QString& path, std::int16_t amplitude, std::uint32_t frames) {
+    constexpr std::uint32_t rate = 44100;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    auto u32 = [&](std::uint32_t v) { file.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { file.write(reinterpret_cast<const char*>(&v), 2); };
+    file.write("RIFF");
+    u32(36 + frames * 4);
+    file.write("WAVEfmt ");
+    u32(16), u16(1), u16(2), u32(rate), u32(rate * 4), u16(4), u16(16);
+    file.write("data");
+    u32(frames * 4);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const auto sample = static_cast<std::uint16_t>((i / 20) % 2 ? amplitude : -amplitude);
+        u16(sample), u16(sample);
+    }
+}
+
+// Runs `script` with a player on SDL's disk device, lets the last effect
+// finish and returns every sample the device was given.
+std::vector<std::int16_t> DeviceSamples(const QString& workDir, const std::function<void(SdlSound&)>& script) {
+    const QString output = workDir + "/device.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", output.toLocal8Bit().constData(), 1);
+    {
+        SdlSound sound;
+        EXPECT_TRUE(sound.Available());
+        script(sound);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !sound.Playing(); }, 10000));
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    QFile file(output);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(bytes.size()) / 2);
+    std::memcpy(samples.data(), bytes.constData(), samples.size() * 2);
+    return samples;
+}
+
+// Waits until the device has been given samples of the effect now playing.
+void WaitUntilHeard(const QString& workDir) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(workDir + "/device.raw").size() > 8192; }, 10000));
+}
+
+std::size_t CountOf(const std::vector<std::int16_t>& samples, int amplitude) {
+    return static_cast<std::size_t>(
+        std::count_if(samples.begin(), samples.end(), [&](std::int16_t s) { return std::abs(s) == amplitude; }));
+}
+
 class SoundPlayer : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -85,13 +143,78 @@ TEST_F(SoundPlayer, MissingFilePlaysTheChimeInstead) {
     EXPECT_GT(PlayAndMeasure(dir.path(), veltrix::SoundEffect::Eat), 4000);
 }
 
-TEST(SoundPlayerDevice, RunsSilentlyWithoutAnyDevice) {
+// Each effect plays its own file: told apart by loudness.
+TEST_F(SoundPlayer, EachEffectPlaysItsOwnFile) {
+    const struct {
+        veltrix::SoundEffect effect;
+        const char* file;
+        std::int16_t amplitude;
+    } cases[] = {{veltrix::SoundEffect::Start, "begin.wav", 1100},
+                 {veltrix::SoundEffect::Eat, "eat.wav", 1300},
+                 {veltrix::SoundEffect::Level, "level.wav", 1500},
+                 {veltrix::SoundEffect::GameOver, "over.wav", 1700}};
+    for (const auto& c : cases) WriteDeviceWave(dir.path() + "/game/sounds/" + c.file, c.amplitude, 4410);
+    ASSERT_TRUE(QDir::setCurrent(dir.path() + "/game"));
+    for (const auto& c : cases) {
+        const auto samples = DeviceSamples(dir.path(), [&](SdlSound& sound) { sound.Play(c.effect); });
+        EXPECT_EQ(CountOf(samples, c.amplitude), 4410u * 2) << c.file;
+        EXPECT_EQ(std::count_if(samples.begin(), samples.end(), [](std::int16_t s) { return s != 0; }), 4410 * 2)
+            << c.file << ": nothing but the file";
+    }
+}
+
+// A new effect cuts the one still playing: none of the old one's samples
+// reach the device after the new one has begun.
+TEST_F(SoundPlayer, NewEffectReplacesTheOneStillPlaying) {
+    WriteDeviceWave(dir.path() + "/game/sounds/begin.wav", 1100, 44100 * 2);
+    WriteDeviceWave(dir.path() + "/game/sounds/level.wav", 1500, 4410);
+    ASSERT_TRUE(QDir::setCurrent(dir.path() + "/game"));
+    const auto samples = DeviceSamples(dir.path(), [&](SdlSound& sound) {
+        sound.Play(veltrix::SoundEffect::Start);
+        WaitUntilHeard(dir.path());
+        sound.Play(veltrix::SoundEffect::Level);
+    });
+    const auto first = std::find_if(samples.begin(), samples.end(), [](std::int16_t s) { return std::abs(s) == 1500; });
+    ASSERT_NE(first, samples.end()) << "the new effect was not heard";
+    EXPECT_GT(CountOf({samples.begin(), first}, 1100), 0u) << "the first effect was heard before";
+    EXPECT_LT(CountOf({samples.begin(), first}, 1100), 44100u * 2 * 2) << "and not to its end";
+    EXPECT_EQ(CountOf({first, samples.end()}, 1100), 0u) << "the first effect goes on after the new one began";
+    EXPECT_EQ(CountOf({first, samples.end()}, 1500), 4410u * 2);
+}
+
+// Switching the effects off from the menu silences the next ones; the one
+// already playing plays to its end.
+TEST_F(SoundPlayer, SwitchingSoundOffLetsThePlayingEffectFinish) {
+    constexpr std::uint32_t frames = 44100 / 2;
+    WriteDeviceWave(dir.path() + "/game/sounds/begin.wav", 1100, frames);
+    ASSERT_TRUE(QDir::setCurrent(dir.path() + "/game"));
+    const auto samples = DeviceSamples(dir.path(), [&](SdlSound& sound) {
+        TMainForm form{sound};
+        form.Item("NNew")->trigger();
+        form.DXTimer->SetEnabled(false);  // no ticks: no other effect
+        form.Item("NSoundOff")->trigger();
+        EXPECT_FALSE(form.State.Settings.SoundEffects);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !sound.Playing(); }, 10000));
+    });
+    EXPECT_EQ(CountOf(samples, 1100), frames * 2);
+}
+
+// Without any sound device the effects still run their course on SDL's
+// dummy device, so the game behaves the same, only silent.
+TEST(SoundPlayerDevice, WithoutAnyDeviceEffectsStillRunTheirCourse) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("sounds"));
+    WriteDeviceWave(dir.path() + "/sounds/eat.wav", 1100, 4410);
+    const QString saved = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     {
         SdlSound sound;  // falls back to the dummy device
         EXPECT_TRUE(sound.Available());
         sound.Play(veltrix::SoundEffect::Eat);
-        sound.Play(veltrix::SoundEffect::Eat);
+        EXPECT_TRUE(sound.Playing());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !sound.Playing(); }, 10000)) << "the effect ends by itself";
     }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    QDir::setCurrent(saved);
 }
