@@ -94,6 +94,30 @@ differing_pixels() {
   compare -metric AE "$WORK/crop.png" "$expected" null: 2>&1 || true
 }
 
+# Types a path into the file dialog that the menu command opened and
+# confirms it with Return, as a player would.
+choose_file() {
+  local path=$1 i dialog=""
+  for i in $(seq 50); do
+    dialog=$(xdotool search --onlyvisible --pid "$GAME_PID" --name '^(Save As|Open)$' 2>/dev/null | head -n1 || true)
+    [[ -n "$dialog" ]] && break
+    sleep 0.1
+  done
+  [[ -n "$dialog" ]] || fail "no file dialog came up"
+  sleep 0.5
+  xdotool type --delay 40 "$path"
+  sleep 0.5
+  keys Return
+  sleep 0.5
+}
+
+# Saves the running game to PATH through the Game menu.
+save_game() { keys alt+g s; choose_file "$1"; [[ -f "$1" ]] || fail "nothing saved at $1"; }
+# Loads the saved game at PATH through the Game menu.
+load_game() { keys alt+g r; choose_file "$1"; }
+# Line N of a saved game, without its line end.
+saved_value() { sed -n "$2p" "$1" | tr -d '\r'; }
+
 quit_game() {
   # 退出(&Q) sits directly on the menu bar.
   keys alt+q

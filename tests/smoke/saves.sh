@@ -6,23 +6,6 @@ source "$(dirname "$0")/common.bash"
 start_display
 start_game
 
-# Types a path into the file dialog that the menu command opened and
-# confirms it with Return, as a player would.
-choose_file() {
-  local path=$1 i dialog=""
-  for i in $(seq 50); do
-    dialog=$(xdotool search --onlyvisible --pid "$GAME_PID" --name '^(Save As|Open)$' 2>/dev/null | head -n1 || true)
-    [[ -n "$dialog" ]] && break
-    sleep 0.1
-  done
-  [[ -n "$dialog" ]] || fail "no file dialog came up"
-  sleep 0.5
-  xdotool type --delay 40 "$path"
-  sleep 0.5
-  keys Return
-  sleep 0.5
-}
-
 # Heading up from (100, 400) the head leaves the field on the 17th tick:
 # it is saved at (100, -25) with the body behind it.
 keys alt+g n

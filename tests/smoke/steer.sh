@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Steering the real window: each of the three keys for Right turns the
+# serpent; then it eats and grows, and a meal at 290 points advances the
+# level and speeds the game up, read from the caption and saved games.
+source "$(dirname "$0")/common.bash"
+start_display
+start_game
+mkdir -p "$WORK/saved"
+
+# A slow game heading up in the middle of the field: a key held for a
+# whole tick is seen whatever the moment it goes down.
+printf '%s\r\n' 400 0 1 3 0 550 1 250 300 250 325 250 350 >"$WORK/slow.savl"
+
+for key in Right l KP_6; do
+  load_game "$WORK/slow.savl"
+  xdotool keydown "$key"
+  sleep 0.9
+  xdotool keyup "$key"
+  save_game "$WORK/saved/turn-$key.savl"
+  [[ "$(saved_value "$WORK/saved/turn-$key.savl" 7)" == 4 ]] \
+    || fail "$key did not turn the serpent right: heading $(saved_value "$WORK/saved/turn-$key.savl" 7)"
+  (( $(saved_value "$WORK/saved/turn-$key.savl" 8) > 250 )) || fail "$key: the head did not move right"
+done
+
+# Heading right along row 100 towards the food at (200, 100): eaten on the
+# fourth tick; the serpent then runs into the right wall and the game ends.
+printf '%s\r\n' 100 0 1 3 200 100 4 100 100 75 100 50 100 >"$WORK/meal.savl"
+load_game "$WORK/meal.savl"
+sleep 3
+[[ "$(title)" == 'Veltrix(DirectX版)    得分：10    第1关' ]] || fail "caption after a meal: '$(title)'"
+save_game "$WORK/saved/meal.savl"
+[[ "$(saved_value "$WORK/saved/meal.savl" 2)" == 10 ]] || fail "score after a meal"
+[[ "$(saved_value "$WORK/saved/meal.savl" 4)" == 4 ]] || fail "the serpent did not grow to 4 segments"
+
+# The same meal at 290 points: the level advances, the interval drops from
+# 100 to 90 and the serpent starts over from the start place with 6
+# segments, heading up, until it meets the top wall. The new food lies at
+# random and may be eaten on the way: score and length may be higher.
+printf '%s\r\n' 100 290 1 3 200 100 4 100 100 75 100 50 100 >"$WORK/level.savl"
+load_game "$WORK/level.savl"
+sleep 3.5
+[[ "$(title)" =~ ^Veltrix\(DirectX版\)\ \ \ \ 得分：[0-9]*0\ \ \ \ 第2关$ ]] \
+  || fail "caption after the level advance: '$(title)'"
+save_game "$WORK/saved/level.savl"
+for check in "1 ^90$ interval" "2 ^[0-9]*0$ score" "3 ^2$ level" "4 ^([6-9]|1[0-9])$ length" "7 ^1$ heading"; do
+  read -r line want what <<<"$check"
+  [[ "$(saved_value "$WORK/saved/level.savl" "$line")" =~ $want ]] \
+    || fail "$what after the level advance: $(saved_value "$WORK/saved/level.savl" "$line"), not $want"
+done
+
+quit_game
+echo "steer smoke test passed"
