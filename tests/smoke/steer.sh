@@ -22,9 +22,10 @@ for key in Right l KP_6; do
   (( $(saved_value "$WORK/saved/turn-$key.savl" 8) > 250 )) || fail "$key: the head did not move right"
 done
 
-# Heading right along row 100 towards the food at (200, 100): eaten on the
-# fourth tick; the serpent then runs into the right wall and the game ends.
-printf '%s\r\n' 100 0 1 3 200 100 4 100 100 75 100 50 100 >"$WORK/meal.savl"
+# Heading right along row 100 towards the food in the last column: eaten on
+# the 15th tick, and the next tick ends the game at the right wall before
+# any new food could be reached.
+printf '%s\r\n' 100 0 1 3 475 100 4 100 100 75 100 50 100 >"$WORK/meal.savl"
 load_game "$WORK/meal.savl"
 sleep 3
 [[ "$(title)" == 'Veltrix(DirectX版)    得分：10    第1关' ]] || fail "caption after a meal: '$(title)'"
@@ -36,7 +37,7 @@ save_game "$WORK/saved/meal.savl"
 # 100 to 90 and the serpent starts over from the start place with 6
 # segments, heading up, until it meets the top wall. The new food lies at
 # random and may be eaten on the way: score and length may be higher.
-printf '%s\r\n' 100 290 1 3 200 100 4 100 100 75 100 50 100 >"$WORK/level.savl"
+printf '%s\r\n' 100 290 1 3 475 100 4 100 100 75 100 50 100 >"$WORK/level.savl"
 load_game "$WORK/level.savl"
 sleep 3.5
 [[ "$(title)" =~ ^Veltrix\(DirectX版\)\ \ \ \ 得分：[0-9]*0\ \ \ \ 第2关$ ]] \
