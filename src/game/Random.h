@@ -9,7 +9,7 @@ namespace veltrix {
 class SeededRandom final : public RandomInterface {
 public:
     explicit SeededRandom(std::uint64_t seed) : engine_(seed) {}
-    // Seeded from the clock, as the game does at start.
+    // A seed from the clock, so each program start plays a different game.
     static std::uint64_t ClockSeed();
     int Next(int range) override;
 

@@ -17,7 +17,8 @@ QRgb FromColourRef(std::uint32_t colour) {
                 static_cast<int>((colour >> 16) & 0xffu));
 }
 
-// Font points are counted at 96 dots per inch, rounded like MulDiv.
+// Font points are counted at 96 dots per inch and rounded to the nearest
+// pixel, so 35 points are 47 pixels on every screen.
 int PixelsFromPoints(int points) {
     const std::int64_t pixels = (static_cast<std::int64_t>(points) * 96 + 36) / 72;
     return static_cast<int>(std::clamp<std::int64_t>(pixels, 1, 4096));

@@ -18,7 +18,7 @@ public:
     QString Source;            // where Load() reads the picture from
     bool Transparent = false;
     QRgb TransparentColor = 0; // compared on RGB only
-    bool SystemMemory = false; // kept for the record; all pictures live in memory here
+    bool SystemMemory = false; // stays in main memory; every picture does here, so it changes nothing
 
     const QImage& Picture() const { return picture_; }  // as loaded
     const QImage& Prepared() const { return prepared_; } // premultiplied, key pixels alpha 0

@@ -12,8 +12,8 @@ namespace {
 constexpr int Frequency = 44100;
 constexpr int Channel = 0;
 
-// Stand-in for the system's default sound: a short soft two-tone chime,
-// played when an effect's file is missing or unreadable.
+// A short soft two-tone chime, played when an effect's file is missing or
+// unreadable, so the player still hears that something happened.
 std::vector<std::uint8_t> MakeBeep(int frequency, Uint16 format, int channels) {
     const int frames = frequency * 18 / 100;
     std::vector<std::int16_t> mono(static_cast<std::size_t>(frames));
