@@ -212,29 +212,39 @@ TEST_F(MainFormTest, QuitItemClosesTheWindow) {
 }
 
 // Connections made by name fail silently at run time: every item that opens
-// a dialog must reach its handler, which shows the right one.
+// a dialog must reach its handler, which shows the right one. A cancelled
+// save or load changes nothing of the game and leaves the ticks on, also
+// when none ran before (they start on the zero state); the About box leaves
+// the timer as it was and ticks go on while it is open.
 TEST_F(MainFormTest, DialogItemsReachTheirHandlers) {
     form.show();
     struct Case {
         const char* item;
         QString dialogName;
-        bool timerEnabledWhileOpen;
-    } cases[] = {{"NSave", "SaveDialog", false}, {"NLoad", "OpenDialog", false}, {"NAbout", "FormAbout", true}};
+        bool timerBefore;
+        bool timerWhileOpen;
+        bool timerAfter;
+    } cases[] = {{"NSave", "SaveDialog", false, false, true}, {"NSave", "SaveDialog", true, false, true},
+                 {"NLoad", "OpenDialog", false, false, true}, {"NLoad", "OpenDialog", true, false, true},
+                 {"NAbout", "FormAbout", false, false, false}, {"NAbout", "FormAbout", true, true, true}};
     for (const Case& c : cases) {
-        form.DXTimer->SetEnabled(true);
+        SCOPED_TRACE(std::string(c.item) + (c.timerBefore ? ", ticking" : ", not ticking"));
+        form.DXTimer->SetEnabled(c.timerBefore);
         QString seen;
-        bool timerWhileOpen = !c.timerEnabledWhileOpen;
+        bool timerWhileOpen = !c.timerWhileOpen;
         QTimer::singleShot(50, [&] {
             QWidget* modal = QApplication::activeModalWidget();
-            ASSERT_NE(modal, nullptr) << c.item;
+            ASSERT_NE(modal, nullptr);
             seen = modal->objectName();
             timerWhileOpen = form.DXTimer->Enabled();
             if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
         });
         form.Item(c.item)->trigger();
-        EXPECT_EQ(seen, c.dialogName) << c.item;
-        EXPECT_EQ(timerWhileOpen, c.timerEnabledWhileOpen) << c.item;
-        EXPECT_TRUE(form.DXTimer->Enabled()) << c.item << ": ticks go on after a cancelled dialog";
+        EXPECT_EQ(seen, c.dialogName);
+        EXPECT_EQ(timerWhileOpen, c.timerWhileOpen);
+        EXPECT_EQ(form.DXTimer->Enabled(), c.timerAfter);
+        EXPECT_EQ(form.State.Serpent.Length, 0) << "the zero state is untouched";
+        EXPECT_EQ(form.State.Level, 0);
         EXPECT_EQ(form.FormAbout, nullptr);
     }
     form.DXTimer->SetEnabled(false);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -99,17 +100,40 @@ protected:
     }();
 };
 
-TEST_F(SavesDialogs, ConfiguresQtsOwnDialogForSavedGames) {
+// The files the dialog lists for the player in the folder it shows.
+QStringList ListedFiles(QFileDialog& dialog) {
+    QStringList names;
+    auto* view = dialog.findChild<QListView*>(QStringLiteral("listView"));
+    if (!view || !view->model()) return names;
+    const QModelIndex root = view->rootIndex();
+    for (int row = 0; row < view->model()->rowCount(root); ++row)
+        names << view->model()->index(row, 0, root).data().toString();
+    names.sort();
+    return names;
+}
+
+// Both dialogs are Qt's own, open in the given folder and list the saved
+// games there and nothing else.
+TEST_F(SavesDialogs, BothDialogsOpenInTheFolderListingOnlySavedGames) {
+    Put("first.savl", "100\r\n");
+    Put("second.savl", "100\r\n");
+    Put("notes.txt", "not a saved game");
     for (auto mode : {QFileDialog::AcceptSave, QFileDialog::AcceptOpen}) {
         QFileDialog dialog;
         ConfigureSavedGameDialog(dialog, mode, Folder());
-        EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
-        EXPECT_TRUE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
-        EXPECT_EQ(dialog.acceptMode(), mode);
-        EXPECT_EQ(dialog.fileMode(), QFileDialog::AnyFile);  // the file need not exist
-        EXPECT_EQ(dialog.defaultSuffix(), "savl");
-        EXPECT_EQ(dialog.nameFilters(), QStringList{"savl (*.savl)"});
-        EXPECT_EQ(dialog.directory().absolutePath(), QDir(Folder()).absolutePath());
+        QStringList listed;
+        QString shownFolder;
+        bool qtsOwn = false;
+        QTimer::singleShot(0, [&] {
+            qtsOwn = dialog.findChild<QListView*>(QStringLiteral("listView")) != nullptr;
+            (void)QTest::qWaitFor([&] { return (listed = ListedFiles(dialog)).size() >= 2; }, 5000);
+            shownFolder = dialog.directory().absolutePath();
+            dialog.reject();
+        });
+        EXPECT_EQ(RunSavedGameDialog(dialog), std::nullopt);
+        EXPECT_TRUE(qtsOwn) << mode;
+        EXPECT_EQ(shownFolder, QDir(Folder()).absolutePath()) << mode;
+        EXPECT_EQ(listed, (QStringList{"first.savl", "second.savl"})) << mode;
     }
     EXPECT_EQ(SavedGamesFolder(), QCoreApplication::applicationDirPath() + "/saves");
 }
@@ -119,9 +143,11 @@ TEST_F(SavesDialogs, TypedNameWithoutExtensionIsSavedAsSavl) {
     ConfigureSavedGameDialog(dialog, QFileDialog::AcceptSave, Folder());
     veltrix::GameState state = Running();
     state.Interval = 60;
+    const QString currentBefore = QDir::currentPath();
     Player player(timer_, "game");
     RunSaveCommand(dialog, state, timer_);
     EXPECT_EQ(player.seen, std::vector<std::string>{"dialog"});
+    EXPECT_EQ(QDir::currentPath(), currentBefore) << "the effects are looked up relative to it";
     EXPECT_TRUE(timer_.enabled);
     EXPECT_EQ(Names(), QStringList{"game.savl"});
     EXPECT_EQ(Contents("game.savl").toStdString(), veltrix::WriteSavedGame(state));
@@ -156,24 +182,6 @@ TEST_F(SavesDialogs, LoadTakesTheTypedFileAndTheGameGoesOn) {
     EXPECT_EQ(state.Serpent.Direction, veltrix::HeadingRight);
     EXPECT_EQ(state.Serpent.Body[1], (veltrix::TSegment{75, 100}));
     EXPECT_EQ(state.Serpent.Body[2], (veltrix::TSegment{100, 100}));  // beyond the length: kept
-}
-
-TEST_F(SavesDialogs, CancelledDialogChangesNothingAndTheTimerRuns) {
-    timer_.enabled = false;  // before any game: ticks start on the zero state
-    for (auto mode : {QFileDialog::AcceptSave, QFileDialog::AcceptOpen}) {
-        QFileDialog dialog;
-        ConfigureSavedGameDialog(dialog, mode, Folder());
-        veltrix::GameState state;
-        Player player(timer_, "");
-        if (mode == QFileDialog::AcceptSave)
-            RunSaveCommand(dialog, state, timer_);
-        else
-            RunLoadCommand(dialog, state, timer_);
-        EXPECT_EQ(player.seen, std::vector<std::string>{"dialog"});
-        EXPECT_TRUE(timer_.enabled);
-        EXPECT_EQ(state.Serpent.Length, 0);
-    }
-    EXPECT_TRUE(Names().isEmpty());
 }
 
 struct BoxCase {
