@@ -124,22 +124,29 @@ TEST_F(AboutDialog, ShowsItsTexts) {
 TEST_F(AboutDialog, FontsAndLinkLook) {
     struct FontCase {
         QWidget* widget;
-        const char* family;
+        QString text;  // empty: the dialog itself
         int pixels;
         bool bold, underline;
     };
     const FontCase table[] = {
-        {form.get(), "Arial", 12, false, false},      {form->Label2, "Arial", 12, false, false},
-        {form->Label1, "Arial", 13, true, false},     {form->RzURLLabel4, "Verdana", 11, false, true},
-        {form->RzURLLabel1, "Verdana", 11, false, true}, {form->Button1, "Arial", 12, false, false},
+        {form.get(), {}, 12, false, false},
+        {form->Label2, form->Label2->text(), 12, false, false},
+        {form->Label1, form->Label1->text(), 13, true, false},
+        {form->RzURLLabel4, form->RzURLLabel4->text(), 11, false, true},
+        {form->RzURLLabel1, form->RzURLLabel1->text(), 11, false, true},
+        {form->Button1, form->Button1->text(), 12, false, false},
     };
+    ShowActive();
     for (const FontCase& c : table) {
         SCOPED_TRACE(c.widget->objectName().toStdString());
         const QFont f = c.widget->font();
-        EXPECT_EQ(f.family(), QString::fromLatin1(c.family));
         EXPECT_EQ(f.pixelSize(), c.pixels);
         EXPECT_EQ(f.bold(), c.bold);
         EXPECT_EQ(f.underline(), c.underline);
+        // Whatever face the system finds for the font, the text is drawn whole.
+        if (!c.text.isEmpty())
+            EXPECT_LE(QFontMetrics(f).horizontalAdvance(QString(c.text).remove('&')), c.widget->contentsRect().width())
+                << c.text.toStdString();
     }
     for (TRzURLLabel* link : {form->RzURLLabel4, form->RzURLLabel1}) {
         EXPECT_TRUE(Shows(link, QColor(60, 60, 120)));
