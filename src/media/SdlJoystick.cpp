@@ -43,8 +43,19 @@ veltrix::DirectionStates HatDirections(unsigned hat) {
     return states;
 }
 
-SdlJoystick::SdlJoystick() {
-    PrepareSdl();
+SdlJoystick::SdlJoystick() = default;
+
+bool SdlJoystick::Available() {
+    Start();
+    return available_;
+}
+
+void SdlJoystick::Start() {
+    // Started at the first read, the first tick of a game, so the program
+    // starts without looking for devices and none is touched before a game.
+    if (started_) return;
+    started_ = true;
+    const auto sdl = LockSdlStart();
     // Also starts joystick support, and reads SDL_GAMECONTROLLERCONFIG.
     available_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     // Nobody drains SDL's event queue; devices are read directly after an update.
@@ -57,6 +68,7 @@ SdlJoystick::SdlJoystick() {
 SdlJoystick::~SdlJoystick() {
     if (!available_) return;
     for (auto& [id, device] : devices_) Close(device);
+    const auto sdl = LockSdlStart();
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
@@ -129,6 +141,7 @@ veltrix::DirectionStates SdlJoystick::ReadDevice(const Device& device) {
 }
 
 veltrix::DirectionStates SdlJoystick::Read() {
+    Start();
     if (!available_) return {};
     UpdateDeviceList();
     veltrix::DirectionStates states;

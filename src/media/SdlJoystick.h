@@ -4,7 +4,7 @@
 // SDL_GAMECONTROLLERCONFIG) steers with its D-pad and left stick; any other
 // steers with its first two axes and its first hat. Devices plugged in or
 // pulled out while the game runs are noticed at the next read. Runs without
-// an SDL window, and touches no device between reads.
+// an SDL window, and touches no device between reads nor before the first.
 
 #include <map>
 #include <set>
@@ -30,8 +30,10 @@ public:
     SdlJoystick& operator=(const SdlJoystick&) = delete;
 
     // False when SDL's controller support could not start; Read then
-    // reports nothing held, quietly.
-    bool Available() const { return available_; }
+    // reports nothing held, quietly. Starts it if need be.
+    bool Available();
+    // Whether controller support has been started (by the first read).
+    bool Started() const { return started_; }
     // Brings the device list up to date and joins what every device holds.
     veltrix::DirectionStates Read();
     // Devices open now, for tests and diagnostics.
@@ -42,10 +44,12 @@ private:
         _SDL_GameController* controller = nullptr;  // when SDL knows the device
         _SDL_Joystick* joystick = nullptr;           // otherwise
     };
+    void Start();
     void UpdateDeviceList();
     static veltrix::DirectionStates ReadDevice(const Device& device);
     static void Close(Device& device);
 
+    bool started_ = false;
     bool available_ = false;
     std::map<int, Device> devices_;     // by SDL's instance id
     std::vector<int> knownList_;        // instance ids attached at the last read

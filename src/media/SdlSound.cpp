@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 #include <cmath>
 #include <cstring>
+#include <pthread.h>
 
 #include "media/SdlRuntime.h"
 
@@ -39,28 +40,96 @@ std::vector<std::uint8_t> MakeBeep(int frequency, Uint16 format, int channels) {
 
 } // namespace
 
-SdlSound::SdlSound() {
-    open_ = OpenDevice();
-    if (!open_) return;
-    int frequency = 0;
-    Uint16 format = 0;
-    int channels = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
-    beepSamples_ = MakeBeep(frequency, format, channels);
-    if (!beepSamples_.empty())
-        beep_ = Mix_QuickLoad_RAW(beepSamples_.data(), static_cast<Uint32>(beepSamples_.size()));
-}
+SdlSound::SdlSound(std::chrono::milliseconds idle) : idle_(idle), thread_([this] { Run(); }) {}
 
 SdlSound::~SdlSound() {
-    if (!open_) return;
-    StopCurrent();
-    if (beep_) Mix_FreeChunk(beep_);
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+void SdlSound::Play(veltrix::SoundEffect effect) {
+    {
+        std::lock_guard lock(mutex_);
+        // One asked for meanwhile would be cut at once by this one anyway.
+        pending_ = effect;
+        ++asked_;
+    }
+    wake_.notify_one();
+}
+
+void SdlSound::WaitUntilServed(std::unique_lock<std::mutex>& lock) {
+    served_.wait(lock, [this] { return tried_ && done_ >= asked_ && !closing_; });
+}
+
+bool SdlSound::Available() {
+    std::unique_lock lock(mutex_);
+    WaitUntilServed(lock);
+    return usable_;
+}
+
+bool SdlSound::Playing() {
+    std::unique_lock lock(mutex_);
+    WaitUntilServed(lock);
+    return open_ && Mix_Playing(Channel) != 0;
+}
+
+bool SdlSound::DeviceOpen() {
+    std::unique_lock lock(mutex_);
+    WaitUntilServed(lock);
+    return open_;
+}
+
+void SdlSound::Run() {
+    pthread_setname_np(pthread_self(), "veltrix-sound");
+    const bool opened = OpenDevice();
+    std::unique_lock lock(mutex_);
+    tried_ = true;
+    usable_ = open_ = opened;
+    served_.notify_all();
+    while (!quit_) {
+        if (pending_) {
+            const veltrix::SoundEffect effect = *pending_;
+            pending_.reset();
+            const std::uint64_t upTo = asked_;
+            const bool reopen = usable_ && !open_;
+            lock.unlock();
+            const bool ready = reopen ? OpenDevice() : usable_;
+            if (ready) Start(effect);
+            lock.lock();
+            if (reopen) open_ = ready;
+            done_ = upTo;
+            served_.notify_all();
+            continue;
+        }
+        if (!open_) {
+            wake_.wait(lock, [this] { return quit_ || pending_; });
+            continue;
+        }
+        if (wake_.wait_for(lock, idle_, [this] { return quit_ || pending_; }))
+            continue;
+        if (Mix_Playing(Channel)) continue;
+        // Quiet for a while: an open device keeps its audio thread busy
+        // mixing silence, so it is closed until the next effect.
+        open_ = false;
+        closing_ = true;
+        lock.unlock();
+        CloseDevice();
+        lock.lock();
+        closing_ = false;
+        served_.notify_all();
+    }
+    const bool close = open_;
+    open_ = false;
+    lock.unlock();
+    if (close) CloseDevice();
 }
 
 bool SdlSound::OpenDevice() {
-    PrepareSdl();
+    const auto sdl = LockSdlStart();
     auto tryOpen = []() {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         if (Mix_OpenAudio(Frequency, AUDIO_S16SYS, 2, 1024) != 0) {
@@ -77,8 +146,26 @@ bool SdlSound::OpenDevice() {
         ok = tryOpen();
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     }
-    if (ok) Mix_AllocateChannels(1);
-    return ok;
+    if (!ok) return false;
+    Mix_AllocateChannels(1);
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    beepSamples_ = MakeBeep(frequency, format, channels);
+    if (!beepSamples_.empty())
+        beep_ = Mix_QuickLoad_RAW(beepSamples_.data(), static_cast<Uint32>(beepSamples_.size()));
+    return true;
+}
+
+void SdlSound::CloseDevice() {
+    StopCurrent();
+    if (beep_) Mix_FreeChunk(beep_);
+    beep_ = nullptr;
+    beepSamples_.clear();
+    const auto sdl = LockSdlStart();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlSound::StopCurrent() {
@@ -98,15 +185,10 @@ const char* SdlSound::FileName(veltrix::SoundEffect effect) {
     return "sounds/begin.wav";
 }
 
-bool SdlSound::Playing() const {
-    return open_ && Mix_Playing(Channel) != 0;
-}
-
-void SdlSound::Play(veltrix::SoundEffect effect) {
-    if (!open_) return;
+void SdlSound::Start(veltrix::SoundEffect effect) {
     StopCurrent();
     // Opened at the moment of playing, against the current directory then,
-    // so a player who starts the game elsewhere hears that folder's sounds.
+    // so a changed or removed file is noticed at the next play.
     current_ = Mix_LoadWAV(FileName(effect));
     currentIsBeep_ = current_ == nullptr;
     if (currentIsBeep_) current_ = beep_;

@@ -2,9 +2,19 @@
 // Sound effects through SDL_mixer: asynchronous, one at a time, the newest
 // replacing the one still playing. Each effect is a wave file, opened when it
 // plays, relative to the current directory at that moment.
+//
+// Everything that touches the device or a file runs on the player's own
+// thread: opening the device (started at once, so the window need not wait
+// for it), reading and decoding a file at each play (a slow file system never
+// stalls the game), and closing the device again once nothing has played for
+// a while, so that no audio thread wakes up while the game is quiet.
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
-#include <string>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "game/Interfaces.h"
@@ -13,28 +23,52 @@ struct Mix_Chunk;
 
 class SdlSound final : public veltrix::SoundInterface {
 public:
-    SdlSound();
+    // `idle` is how long the device stays open after the last effect ended.
+    explicit SdlSound(std::chrono::milliseconds idle = std::chrono::seconds(3));
     ~SdlSound() override;
     SdlSound(const SdlSound&) = delete;
     SdlSound& operator=(const SdlSound&) = delete;
 
-    // False when neither a real nor SDL's dummy device could be opened;
-    // the game then runs silent.
-    bool Available() const { return open_; }
+    // Returns at once; an effect asked for before the device is open plays
+    // as soon as it is.
     void Play(veltrix::SoundEffect effect) override;
+
+    // These wait until the effects asked for so far have been started.
+    // False when neither a real nor SDL's dummy device could be opened; the
+    // game then runs silent.
+    bool Available();
     // True while an effect (or the chime standing in for it) is sounding.
-    bool Playing() const;
+    bool Playing();
+    // Whether the device is open now (it closes when idle, reopens on demand).
+    bool DeviceOpen();
 
     // The effect's file, relative to the current directory.
     static const char* FileName(veltrix::SoundEffect effect);
 
 private:
+    void Run();
     bool OpenDevice();
+    void CloseDevice();
+    void Start(veltrix::SoundEffect effect);
     void StopCurrent();
+    void WaitUntilServed(std::unique_lock<std::mutex>& lock);
 
-    bool open_ = false;
+    const std::chrono::milliseconds idle_;
+    std::mutex mutex_;
+    std::condition_variable wake_;    // the player's thread waits for work
+    std::condition_variable served_;  // callers wait for the player's thread
+    std::optional<veltrix::SoundEffect> pending_;
+    std::uint64_t asked_ = 0;
+    std::uint64_t done_ = 0;
+    bool tried_ = false;     // the first attempt to open the device is over
+    bool usable_ = false;    // a device could be opened
+    bool open_ = false;      // the device is open now
+    bool closing_ = false;   // the device is being closed for quiet
+    bool quit_ = false;
+    // Owned by the player's thread.
     Mix_Chunk* current_ = nullptr;
     bool currentIsBeep_ = false;
     Mix_Chunk* beep_ = nullptr;
     std::vector<std::uint8_t> beepSamples_;
+    std::thread thread_;  // last: starts once everything above is in place
 };

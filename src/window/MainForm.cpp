@@ -74,11 +74,6 @@ TMainForm::TMainForm(veltrix::SoundInterface& sound, std::unique_ptr<veltrix::Ra
     DXTimer->SetFront(Front);
     DXTimer->SetOnTimer([this](std::uint32_t lagCount) { DXTimerTimer(DXTimer, lagCount); });
 
-    OpenDialog = new QFileDialog(this);
-    OpenDialog->setObjectName("OpenDialog");
-    SaveDialog = new QFileDialog(this);
-    SaveDialog->setObjectName("SaveDialog");
-
     DXInput = new TDXInput(*Front, this);
     DXInput->setObjectName("DXInput");
 
@@ -110,9 +105,7 @@ void TMainForm::StartFailure(const QString& message) {
 }
 
 void TMainForm::FormCreate() {
-    const QString savesFolder = SavedGamesFolder();
-    ConfigureSavedGameDialog(*OpenDialog, QFileDialog::AcceptOpen, savesFolder);
-    ConfigureSavedGameDialog(*SaveDialog, QFileDialog::AcceptSave, savesFolder);
+    savesFolder_ = SavedGamesFolder();
     DXDraw->PreparePalette();
     ShowSettings();
     if (!random_) random_ = std::make_unique<veltrix::SeededRandom>(veltrix::SeededRandom::ClockSeed());
@@ -167,12 +160,28 @@ void TMainForm::NLevelClick() {
     });
 }
 
+QFileDialog& TMainForm::FileDialog(QFileDialog*& dialog, const char* name, QFileDialog::AcceptMode mode) {
+    // Made when first needed: a file dialog with its folder model and their
+    // threads would cost start-up time and memory in every game, and many
+    // games are never saved.
+    if (!dialog) {
+        dialog = new QFileDialog(this);
+        dialog->setObjectName(QString::fromLatin1(name));
+        ConfigureSavedGameDialog(*dialog, mode, savesFolder_);
+    }
+    return *dialog;
+}
+
 void TMainForm::NSaveClick() {
-    Guard([this] { RunSaveCommand(*SaveDialog, State, *DXTimer); });
+    Guard([this] {
+        RunSaveCommand(FileDialog(SaveDialog, "SaveDialog", QFileDialog::AcceptSave), State, *DXTimer);
+    });
 }
 
 void TMainForm::NLoadClick() {
-    Guard([this] { RunLoadCommand(*OpenDialog, State, *DXTimer); });
+    Guard([this] {
+        RunLoadCommand(FileDialog(OpenDialog, "OpenDialog", QFileDialog::AcceptOpen), State, *DXTimer);
+    });
 }
 
 void TMainForm::NAboutClick() {

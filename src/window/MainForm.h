@@ -2,6 +2,7 @@
 // The main window: menu, caption, the drawing surface and the components
 // that drive the game. The rules themselves live in the core.
 
+#include <QFileDialog>
 #include <QMainWindow>
 #include <QString>
 #include <memory>
@@ -14,7 +15,6 @@ namespace Ui { class TMainForm; }
 class TDXDraw;
 class TDXTimer;
 class TDXInput;
-class QFileDialog;
 class TFormAbout;
 class GameFront;
 
@@ -32,6 +32,7 @@ public:
     TDXDraw* DXDraw = nullptr;
     TDXTimer* DXTimer = nullptr;
     TDXInput* DXInput = nullptr;
+    // Both made at the first load or save.
     QFileDialog* OpenDialog = nullptr;
     QFileDialog* SaveDialog = nullptr;
     TFormAbout* FormAbout = nullptr;
@@ -67,9 +68,11 @@ private:
     // The menu's check marks follow State.Settings.
     void ShowSettings();
     void StartFailure(const QString& message);
+    QFileDialog& FileDialog(QFileDialog*& dialog, const char* name, QFileDialog::AcceptMode mode);
 
     std::unique_ptr<Ui::TMainForm> ui;
     veltrix::SoundInterface& sound_;
     std::unique_ptr<veltrix::RandomInterface> random_;
     bool startFailed_ = false;
+    QString savesFolder_;  // decided once, at start
 };

@@ -142,6 +142,17 @@ INSTANTIATE_TEST_SUITE_P(Positions, UnknownJoystick, ::testing::Values(
     PlainCase{"AxisAndHatJoin", -32768, 0, SDL_HAT_UP, DirectionStates{true, false, true, false}}),
     [](const ::testing::TestParamInfo<PlainCase>& info) { return std::string(info.param.name); });
 
+// Looking for devices waits for the first read, the first tick of a game:
+// starting the program touches none.
+TEST(GamepadStart, NoDeviceIsTouchedBeforeTheFirstRead) {
+    const bool before = SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0;
+    SdlJoystick reader;
+    EXPECT_FALSE(reader.Started());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0, before);
+    reader.Read();
+    EXPECT_TRUE(reader.Started());
+}
+
 TEST_F(Gamepads, AControllerPluggedInDuringAGameIsUsedAtTheNextRead) {
     EXPECT_EQ(reader.Read(), None);
     VirtualDevice pad(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
@@ -197,6 +208,7 @@ TEST(GamepadMapping, AMappingFromTheEnvironmentMakesAnUnknownPadSteer) {
     setenv("SDL_GAMECONTROLLERCONFIG", mapping.c_str(), 1);
     {
         SdlJoystick reader;
+        ASSERT_TRUE(reader.Available());
         VirtualDevice pad(SDL_JOYSTICK_TYPE_UNKNOWN, 0, 4, 0);
         ASSERT_TRUE(pad.Attached()) << SDL_GetError();
         pad.Button(2, true);

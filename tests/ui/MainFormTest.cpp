@@ -85,6 +85,26 @@ TEST_F(MainFormTest, StartsWithTheStartCaptionAndNoGame) {
     EXPECT_TRUE(form.State.Settings.LevelAdvance);
 }
 
+// File dialogs cost start-up time and memory; they are made at the first
+// save or load, configured as ever, and kept for the next one.
+TEST_F(MainFormTest, FileDialogsAreMadeAtTheirFirstUse) {
+    EXPECT_TRUE(form.findChildren<QFileDialog*>().isEmpty());
+    form.show();
+    for (const char* item : {"NSave", "NSave", "NLoad"}) {
+        QTimer::singleShot(0, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+        });
+        form.Item(item)->trigger();
+    }
+    ASSERT_NE(form.SaveDialog, nullptr);
+    ASSERT_NE(form.OpenDialog, nullptr);
+    EXPECT_EQ(form.findChildren<QFileDialog*>().size(), 2);
+    EXPECT_EQ(form.SaveDialog->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(form.OpenDialog->acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(form.SaveDialog->defaultSuffix(), "savl");
+    form.DXTimer->SetEnabled(false);
+}
+
 TEST_F(MainFormTest, AsksForItsDesignedPlaceOnTheScreen) {
     EXPECT_EQ(form.pos(), QPoint(488, 148));
 }

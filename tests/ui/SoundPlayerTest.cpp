@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -217,4 +218,61 @@ TEST(SoundPlayerDevice, WithoutAnyDeviceEffectsStillRunTheirCourse) {
     }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     QDir::setCurrent(saved);
+}
+
+namespace {
+
+// Threads of SDL's audio device in this process.
+int AudioDeviceThreads() {
+    int count = 0;
+    for (const QFileInfo& task : QDir("/proc/self/task").entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(task.filePath() + "/comm");
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith("SDLAudio")) ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+// An open device keeps an audio thread awake mixing silence; once nothing
+// has played for a while the device is closed, and the next effect opens it
+// again and plays in full.
+TEST_F(SoundPlayer, TheDeviceClosesWhenQuietAndOpensAgainForTheNextEffect) {
+    WriteDeviceWave(dir.path() + "/game/sounds/eat.wav", 1100, 4410);
+    ASSERT_TRUE(QDir::setCurrent(dir.path() + "/game"));
+    SdlSound sound(std::chrono::milliseconds(200));
+    ASSERT_TRUE(sound.Available());
+    EXPECT_GT(AudioDeviceThreads(), 0);
+    sound.Play(veltrix::SoundEffect::Eat);
+    EXPECT_TRUE(sound.Playing());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sound.DeviceOpen(); }, 10000)) << "the device stays open";
+    EXPECT_EQ(AudioDeviceThreads(), 0) << "an audio thread still runs";
+    sound.Play(veltrix::SoundEffect::Eat);
+    EXPECT_TRUE(sound.DeviceOpen());
+    EXPECT_TRUE(sound.Playing());
+}
+
+// Effects are read at each play, so the file as it is then is heard: a
+// changed file sounds changed and a removed one gives the chime.
+TEST_F(SoundPlayer, AChangedOrRemovedFileIsNoticedAtTheNextPlay) {
+    const QString eat = dir.path() + "/game/sounds/eat.wav";
+    ASSERT_TRUE(QDir::setCurrent(dir.path() + "/game"));
+    const auto samples = DeviceSamples(dir.path(), [&](SdlSound& sound) {
+        auto playToTheEnd = [&] {
+            sound.Play(veltrix::SoundEffect::Eat);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !sound.Playing(); }, 10000));
+        };
+        WriteDeviceWave(eat, 1100, 4410);
+        playToTheEnd();
+        WriteDeviceWave(eat, 1300, 4410);
+        playToTheEnd();
+        QFile::remove(eat);
+        playToTheEnd();
+    });
+    // The files are quiet; the chime is far louder.
+    const auto chime = std::find_if(samples.begin(), samples.end(), [](std::int16_t s) { return std::abs(s) > 2000; });
+    ASSERT_NE(chime, samples.end()) << "no chime for the removed file";
+    const std::vector<std::int16_t> files(samples.begin(), chime);
+    EXPECT_EQ(CountOf(files, 1100), 4410u * 2);
+    EXPECT_EQ(CountOf(files, 1300), 4410u * 2);
 }
