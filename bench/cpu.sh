@@ -5,7 +5,7 @@
 # (10 by default) three times: at rest (window open, no game), ticking at
 # interval 100 and ticking at interval 0. A loaded game whose heading is 0
 # ticks for ever without moving. Figures are % of one core, from the
-# kernel's per-thread CPU time in nanoseconds.
+# kernel's CPU time of each process (resolution 0.1 % over 10 s).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 program=$(readlink -f "${1:-$here/../build/veltrix}")
@@ -40,12 +40,14 @@ done
 [[ -n "$window" ]] || { echo "cpu: the game window did not appear" >&2; exit 1; }
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
 
-# CPU time of all of a process's threads, in nanoseconds.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d", s }'; }
+# CPU time of a process in nanoseconds, threads that have ended included
+# (the kernel counts it in clock ticks).
+ticks=$(getconf CLK_TCK)
+cpu_ns() { awk -v t="$ticks" '{ printf "%d", ($14 + $15) * 1e9 / t }' /proc/"$1"/stat; }
 
 measure() {
-  local label=$1 game0 x0 game1 x1
-  sleep 1  # let the state settle
+  local label=$1 settle=${2:-1} game0 x0 game1 x1
+  sleep "$settle"  # let the state settle
   game0=$(cpu_ns "$game"); x0=$(cpu_ns "$xvfb")
   sleep "$seconds"
   game1=$(cpu_ns "$game"); x1=$(cpu_ns "$xvfb")
@@ -70,7 +72,9 @@ load_still_game() {
   sleep 0.5
 }
 
-measure "at rest, no game"
+# At rest is measured once start-up is over: the sound device, opened at
+# start, closes after a few quiet seconds.
+measure "at rest, no game" 5
 load_still_game 100
 measure "ticking at interval 100"
 load_still_game 0

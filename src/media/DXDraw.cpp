@@ -69,6 +69,9 @@ bool TDXDraw::Initialize() {
     back_ = std::move(back);
     front_ = std::move(front);
     fillPending_ = false;
+    base_ = nullptr;
+    baseDirty_.reset();
+    touched_.reset();  // both black
     initialized_ = true;
     update();
     return true;
@@ -91,6 +94,7 @@ void TDXDraw::ApplyPendingFill() const {
     if (!fillPending_)
         return;
     fillPending_ = false;
+    TouchAll();
     if (fillColour_ == qRgb(0, 0, 0)) {
         std::memset(back_.bits(), 0, static_cast<std::size_t>(back_.sizeInBytes()));
         return;
@@ -127,13 +131,14 @@ void TDXDraw::Draw(int index, std::int32_t x, std::int32_t y, int pattern) {
         fillPending_ = false;
         if (x == 0 && y == 0 && width == SurfaceWidth && height == SurfaceHeight &&
             item.Prepared().bytesPerLine() == back_.bytesPerLine()) {
-            std::memcpy(back_.bits(), item.Prepared().constBits(),
-                        static_cast<std::size_t>(back_.sizeInBytes()));
+            DrawBase(item);
             return;
         }
     } else {
         ApplyPendingFill();
     }
+    // Everything below changes only the visible part of the picture.
+    Touch(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom));
 
     const QImage& picture = item.Prepared();
     const qsizetype sourceStride = picture.bytesPerLine();
@@ -180,6 +185,8 @@ void TDXDraw::BeginText(const veltrix::TextStyle& style) {
     if (!Ready())
         return;
     ApplyPendingFill();
+    // Text may land anywhere.
+    TouchAll();
     if (text_.isActive())
         text_.end();
     text_.begin(&back_);
@@ -230,57 +237,101 @@ void TDXDraw::Flip() {
         update(changed.translated(FrameRect().topLeft()));
 }
 
-QRegion TDXDraw::CopyChangedBlocks() {
-    // Between two ticks only a few cells change: the head, the tail and the
-    // food. Handing the window just those keeps the window system's work
-    // per tick to a few small rectangles instead of the whole frame.
-    constexpr int Block = veltrix::CellSize;
-    constexpr int Columns = (SurfaceWidth + Block - 1) / Block;
+void TDXDraw::DrawBase(const TDXPictureItem& item) {
+    // A whole-surface picture over the whole surface, as every tick starts.
+    // Drawn over itself, only the blocks drawn on since need it again: the
+    // result is the same, without copying the whole frame every tick.
     const qsizetype stride = back_.bytesPerLine();
-    const auto rowBytes = static_cast<std::size_t>(SurfaceWidth) * sizeof(QRgb);
-    const uchar* back = back_.constBits();
-    uchar* front = front_.bits();
-    QRegion changed;
-    for (int top = 0; top < SurfaceHeight; top += Block) {
-        const int bottom = std::min(top + Block, SurfaceHeight);
-        std::array<bool, Columns> dirty{};
-        bool any = false;
-        for (int y = top; y < bottom; ++y) {
-            const uchar* b = back + y * stride;
-            const uchar* f = front + y * stride;
-            if (std::memcmp(b, f, rowBytes) == 0)
-                continue;
-            for (int column = 0; column < Columns; ++column) {
-                if (dirty[static_cast<std::size_t>(column)])
-                    continue;
-                const int left = column * Block;
-                const auto bytes = static_cast<std::size_t>(std::min(Block, SurfaceWidth - left)) * sizeof(QRgb);
-                const qsizetype offset = left * qsizetype{sizeof(QRgb)};
-                if (std::memcmp(b + offset, f + offset, bytes) != 0)
-                    dirty[static_cast<std::size_t>(column)] = any = true;
-            }
-        }
-        if (!any)
-            continue;
-        for (int column = 0; column < Columns;) {
-            if (!dirty[static_cast<std::size_t>(column)]) {
-                ++column;
-                continue;
-            }
-            // A run of neighbouring changed blocks goes as one rectangle.
-            const int first = column;
-            while (column < Columns && dirty[static_cast<std::size_t>(column)])
-                ++column;
-            const int left = first * Block;
-            const int right = std::min(column * Block, SurfaceWidth);
+    if (base_ != &item) {
+        std::memcpy(back_.bits(), item.Prepared().constBits(), static_cast<std::size_t>(back_.sizeInBytes()));
+        base_ = &item;
+        touched_.set();
+    } else {
+        ForEachBlock(baseDirty_, [&](int left, int top, int right, int bottom) {
             const auto bytes = static_cast<std::size_t>(right - left) * sizeof(QRgb);
             for (int y = top; y < bottom; ++y) {
                 const qsizetype offset = y * stride + left * qsizetype{sizeof(QRgb)};
-                std::memcpy(front + offset, back + offset, bytes);
+                std::memcpy(back_.bits() + offset, item.Prepared().constBits() + offset, bytes);
             }
-            changed += QRect(left, top, right - left, bottom - top);
+        });
+        touched_ |= baseDirty_;
+    }
+    baseDirty_.reset();
+}
+
+void TDXDraw::Touch(int left, int top, int right, int bottom) {
+    const int firstColumn = left / Block, lastColumn = (right - 1) / Block;
+    const int firstRow = top / Block, lastRow = (bottom - 1) / Block;
+    for (int row = firstRow; row <= lastRow; ++row)
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            const auto block = static_cast<std::size_t>(row * BlockColumns + column);
+            touched_.set(block);
+            baseDirty_.set(block);
+        }
+}
+
+void TDXDraw::TouchAll() const {
+    touched_.set();
+    base_ = nullptr;
+}
+
+template <typename Visit>
+void TDXDraw::ForEachBlock(const Blocks& blocks, Visit visit) {
+    // Runs of neighbouring blocks in a row of blocks go as one rectangle.
+    for (int row = 0; row < BlockRows; ++row) {
+        const int top = row * Block;
+        const int bottom = std::min(top + Block, SurfaceHeight);
+        for (int column = 0; column < BlockColumns;) {
+            if (!blocks.test(static_cast<std::size_t>(row * BlockColumns + column))) {
+                ++column;
+                continue;
+            }
+            const int first = column;
+            while (column < BlockColumns && blocks.test(static_cast<std::size_t>(row * BlockColumns + column)))
+                ++column;
+            visit(first * Block, top, std::min(column * Block, SurfaceWidth), bottom);
         }
     }
+}
+
+QRegion TDXDraw::CopyChangedBlocks() {
+    // Between two ticks only a few cells change: the head, the tail and the
+    // food. Only blocks drawn on since the last flip can differ from the
+    // picture on screen; those that do are copied and handed to the window,
+    // which keeps the window system's work per tick to a few small
+    // rectangles instead of the whole frame.
+    const qsizetype stride = back_.bytesPerLine();
+    const uchar* back = back_.constBits();
+    uchar* front = front_.bits();
+    Blocks changedBlocks;
+    for (int row = 0; row < BlockRows; ++row) {
+        const int top = row * Block;
+        const int bottom = std::min(top + Block, SurfaceHeight);
+        for (int column = 0; column < BlockColumns; ++column) {
+            const auto block = static_cast<std::size_t>(row * BlockColumns + column);
+            if (!touched_.test(block))
+                continue;
+            const int left = column * Block;
+            const auto bytes = static_cast<std::size_t>(std::min(Block, SurfaceWidth - left)) * sizeof(QRgb);
+            for (int y = top; y < bottom; ++y) {
+                const qsizetype offset = y * stride + left * qsizetype{sizeof(QRgb)};
+                if (std::memcmp(back + offset, front + offset, bytes) != 0) {
+                    changedBlocks.set(block);
+                    break;
+                }
+            }
+        }
+    }
+    touched_.reset();
+    QRegion changed;
+    ForEachBlock(changedBlocks, [&](int left, int top, int right, int bottom) {
+        const auto bytes = static_cast<std::size_t>(right - left) * sizeof(QRgb);
+        for (int y = top; y < bottom; ++y) {
+            const qsizetype offset = y * stride + left * qsizetype{sizeof(QRgb)};
+            std::memcpy(front + offset, back + offset, bytes);
+        }
+        changed += QRect(left, top, right - left, bottom - top);
+    });
     return changed;
 }
 

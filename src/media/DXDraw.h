@@ -8,11 +8,13 @@
 #include <QRgb>
 #include <QWidget>
 #include <array>
+#include <bitset>
 #include <memory>
 
 #include "game/Interfaces.h"
 
 class TDXImageList;
+class TDXPictureItem;
 
 class TDXDraw : public QWidget, public veltrix::SurfaceInterface {
     Q_OBJECT
@@ -60,6 +62,18 @@ private:
     // A fill is held back until something needs its pixels, so one that the
     // opaque background wholly covers next costs nothing.
     void ApplyPendingFill() const;
+    // The surface in blocks of one cell (the right and bottom ones narrower).
+    static constexpr int Block = 25;
+    static constexpr int BlockColumns = (SurfaceWidth + Block - 1) / Block;
+    static constexpr int BlockRows = (SurfaceHeight + Block - 1) / Block;
+    using Blocks = std::bitset<BlockColumns * BlockRows>;
+
+    void DrawBase(const TDXPictureItem& item);
+    // Marks the blocks under a rectangle as drawn on.
+    void Touch(int left, int top, int right, int bottom);
+    void TouchAll() const;
+    template <typename Visit>
+    static void ForEachBlock(const Blocks& blocks, Visit visit);
     // Copies the blocks of the back buffer that differ from the front
     // picture into it; returns them, in surface coordinates.
     QRegion CopyChangedBlocks();
@@ -70,6 +84,12 @@ private:
     mutable QImage back_;
     QImage front_;
     mutable bool fillPending_ = false;
+    // The back buffer is this whole-surface picture except in baseDirty_
+    // (null when unknown).
+    mutable const TDXPictureItem* base_ = nullptr;
+    Blocks baseDirty_;
+    // Blocks of the back buffer drawn on since the last flip.
+    mutable Blocks touched_;
     mutable QRgb fillColour_ = 0;
     QPainter text_;
     int textAscent_ = 0;

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <climits>
+#include <random>
 #include <gtest/gtest.h>
 
 #include "media/DXDraw.h"
@@ -241,6 +242,50 @@ TEST_F(DrawSurface, AFlipRepaintsOnlyTheCellsThatChanged) {
     const QImage shown = draw.grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(Differences(shown, draw.BackBuffer()), 0);
     draw.removeEventFilter(&recorder);
+}
+
+// Frames after frames as a game draws them, with off-grid tiles, keyed
+// tiles, fills and text mixed in: every flipped frame is what plain painting
+// of the same steps gives, however little of it the surface redrew.
+TEST_F(DrawSurface, EveryFlippedFrameMatchesPlainPainting) {
+    const QImage background = QImage(":/background.png").convertToFormat(QImage::Format_RGB32);
+    const QImage food = QImage(":/food.png").convertToFormat(QImage::Format_RGB32);
+    const veltrix::TextStyle text{true, "Arial", 255, 35};
+    std::mt19937 random(7);
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    QImage plain = Solid(qRgb(0, 0, 0));
+    for (int frame = 0; frame < 120; ++frame) {
+        SCOPED_TRACE(frame);
+        const int kind = pick(0, 9);
+        const QRgb fillColour = kind == 9 ? qRgb(0x12, 0x34, 0x56) : qRgb(0, 0, 0);
+        draw.Fill(kind == 9 ? 0x563412 : 0);
+        plain.fill(fillColour);
+        if (kind != 8) {  // now and then a frame without background
+            draw.Draw(veltrix::PictureBackground, 0, 0, 0);
+            plain = background.copy();
+        }
+        QPainter painter(&plain);
+        for (int i = pick(0, 6); i > 0; --i) {
+            // Mostly on the grid, sometimes anywhere, partly off the surface too.
+            const bool onGrid = pick(0, 3) != 0;
+            const int x = onGrid ? 25 * pick(0, 19) : pick(-30, 510);
+            const int y = onGrid ? 25 * pick(0, 22) : pick(-30, 580);
+            draw.Draw(veltrix::PictureBody, x, y, 0);
+            painter.drawImage(x, y, body);
+        }
+        const int foodX = 25 * pick(0, 19), foodY = 25 * pick(0, 22);
+        draw.Draw(veltrix::PictureFood, foodX, foodY, 0);
+        painter.drawImage(foodX, foodY, food);
+        painter.end();
+        if (kind == 7) {
+            draw.BeginText(text);
+            draw.TextOut(100, 300, "GAME OVER!");
+            draw.ReleaseText();
+            plain = draw.BackBuffer().copy();  // glyphs as Qt draws them, checked elsewhere
+        }
+        draw.Flip();
+        ASSERT_EQ(Differences(draw.FrontBuffer(), plain), 0);
+    }
 }
 
 TEST_F(DrawSurface, HighDensityDisplaysGetSharpWholePixelScaling) {
