@@ -1,7 +1,6 @@
 #include "media/SdlSound.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <cmath>
 #include <cstring>
 #include <pthread.h>
@@ -11,31 +10,49 @@
 namespace {
 
 constexpr int Frequency = 44100;
-constexpr int Channel = 0;
+constexpr Uint8 Channels = 2;
+
+// Samples in the device's format (16-bit stereo at Frequency) from any
+// format SDL reads; empty when it cannot.
+std::vector<std::uint8_t> Convert(SDL_AudioFormat format, Uint8 channels, int rate, const Uint8* data, Uint32 bytes) {
+    SDL_AudioStream* stream = SDL_NewAudioStream(format, channels, rate, AUDIO_S16SYS, Channels, Frequency);
+    if (!stream) return {};
+    std::vector<std::uint8_t> out;
+    if (SDL_AudioStreamPut(stream, data, static_cast<int>(bytes)) == 0 && SDL_AudioStreamFlush(stream) == 0) {
+        out.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)));
+        const int got = SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size()));
+        out.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    }
+    SDL_FreeAudioStream(stream);
+    return out;
+}
 
 // A short soft two-tone chime, played when an effect's file is missing or
 // unreadable, so the player still hears that something happened.
-std::vector<std::uint8_t> MakeBeep(int frequency, Uint16 format, int channels) {
-    const int frames = frequency * 18 / 100;
+std::vector<std::uint8_t> MakeBeep() {
+    const int frames = Frequency * 18 / 100;
     std::vector<std::int16_t> mono(static_cast<std::size_t>(frames));
     for (int i = 0; i < frames; ++i) {
-        const double t = static_cast<double>(i) / frequency;
+        const double t = static_cast<double>(i) / Frequency;
         const double tone = (i < frames / 2) ? 880.0 : 660.0;
         const double envelope = std::exp(-6.0 * (i % (frames / 2)) / (frames / 2.0));
         mono[static_cast<std::size_t>(i)] =
             static_cast<std::int16_t>(9000.0 * envelope * std::sin(2.0 * M_PI * tone * t));
     }
-    // Convert to the device's own format so QuickLoad_RAW can play it as is.
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, frequency, format, static_cast<Uint8>(channels), frequency) < 0)
-        return {};
-    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(frames) * 2 * static_cast<std::size_t>(cvt.len_mult));
-    std::memcpy(buffer.data(), mono.data(), static_cast<std::size_t>(frames) * 2);
-    cvt.buf = buffer.data();
-    cvt.len = frames * 2;
-    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) return {};
-    buffer.resize(static_cast<std::size_t>(cvt.len_cvt));
-    return buffer;
+    return Convert(AUDIO_S16SYS, 1, Frequency, reinterpret_cast<const Uint8*>(mono.data()),
+                   static_cast<Uint32>(mono.size() * sizeof(std::int16_t)));
+}
+
+// An effect's samples in the device's format; empty when the file is
+// missing or unreadable.
+std::vector<std::uint8_t> LoadWave(const char* path) {
+    SDL_AudioSpec spec{};
+    Uint8* data = nullptr;
+    Uint32 bytes = 0;
+    if (!SDL_LoadWAV(path, &spec, &data, &bytes)) return {};
+    std::vector<std::uint8_t> samples = Convert(spec.format, spec.channels, spec.freq, data, bytes);
+    SDL_FreeWAV(data);
+    return samples;
 }
 
 } // namespace
@@ -74,7 +91,7 @@ bool SdlSound::Available() {
 bool SdlSound::Playing() {
     std::unique_lock lock(mutex_);
     WaitUntilServed(lock);
-    return open_ && Mix_Playing(Channel) != 0;
+    return open_ && Sounding();
 }
 
 bool SdlSound::DeviceOpen() {
@@ -111,7 +128,7 @@ void SdlSound::Run() {
         }
         if (wake_.wait_for(lock, idle_, [this] { return quit_ || pending_; }))
             continue;
-        if (Mix_Playing(Channel)) continue;
+        if (Sounding()) continue;
         // Quiet for a while: an open device keeps its audio thread busy
         // mixing silence, so it is closed until the next effect.
         open_ = false;
@@ -130,9 +147,17 @@ void SdlSound::Run() {
 
 bool SdlSound::OpenDevice() {
     const auto sdl = LockSdlStart();
-    auto tryOpen = []() {
+    // The device plays what is queued on it; SDL converts from this format
+    // to whatever the hardware wants.
+    SDL_AudioSpec want{};
+    want.freq = Frequency;
+    want.format = AUDIO_S16SYS;
+    want.channels = Channels;
+    want.samples = 1024;
+    auto tryOpen = [&]() {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-        if (Mix_OpenAudio(Frequency, AUDIO_S16SYS, 2, 1024) != 0) {
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        if (device_ == 0) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
@@ -147,32 +172,20 @@ bool SdlSound::OpenDevice() {
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     }
     if (!ok) return false;
-    Mix_AllocateChannels(1);
-    int frequency = 0;
-    Uint16 format = 0;
-    int channels = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
-    beepSamples_ = MakeBeep(frequency, format, channels);
-    if (!beepSamples_.empty())
-        beep_ = Mix_QuickLoad_RAW(beepSamples_.data(), static_cast<Uint32>(beepSamples_.size()));
+    beep_ = MakeBeep();
+    SDL_PauseAudioDevice(device_, 0);
     return true;
 }
 
 void SdlSound::CloseDevice() {
-    StopCurrent();
-    if (beep_) Mix_FreeChunk(beep_);
-    beep_ = nullptr;
-    beepSamples_.clear();
     const auto sdl = LockSdlStart();
-    Mix_CloseAudio();
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SdlSound::StopCurrent() {
-    Mix_HaltChannel(Channel);
-    if (current_ && !currentIsBeep_) Mix_FreeChunk(current_);
-    current_ = nullptr;
-    currentIsBeep_ = false;
+bool SdlSound::Sounding() const {
+    return device_ != 0 && SDL_GetQueuedAudioSize(device_) > 0;
 }
 
 const char* SdlSound::FileName(veltrix::SoundEffect effect) {
@@ -186,11 +199,11 @@ const char* SdlSound::FileName(veltrix::SoundEffect effect) {
 }
 
 void SdlSound::Start(veltrix::SoundEffect effect) {
-    StopCurrent();
-    // Opened at the moment of playing, against the current directory then,
-    // so a changed or removed file is noticed at the next play.
-    current_ = Mix_LoadWAV(FileName(effect));
-    currentIsBeep_ = current_ == nullptr;
-    if (currentIsBeep_) current_ = beep_;
-    if (current_) Mix_PlayChannel(Channel, current_, 0);
+    // A new effect replaces the one still playing.
+    SDL_ClearQueuedAudio(device_);
+    // Read at the moment of playing, against the current directory then, so
+    // a changed or removed file is noticed at the next play.
+    const std::vector<std::uint8_t> samples = LoadWave(FileName(effect));
+    const std::vector<std::uint8_t>& play = samples.empty() ? beep_ : samples;
+    if (!play.empty()) SDL_QueueAudio(device_, play.data(), static_cast<Uint32>(play.size()));
 }

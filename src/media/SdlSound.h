@@ -1,5 +1,5 @@
 #pragma once
-// Sound effects through SDL_mixer: asynchronous, one at a time, the newest
+// Sound effects through SDL's audio queue: asynchronous, one at a time, the newest
 // replacing the one still playing. Each effect is a wave file, opened when it
 // plays, relative to the current directory at that moment.
 //
@@ -18,8 +18,6 @@
 #include <vector>
 
 #include "game/Interfaces.h"
-
-struct Mix_Chunk;
 
 class SdlSound final : public veltrix::SoundInterface {
 public:
@@ -50,7 +48,7 @@ private:
     bool OpenDevice();
     void CloseDevice();
     void Start(veltrix::SoundEffect effect);
-    void StopCurrent();
+    bool Sounding() const;
     void WaitUntilServed(std::unique_lock<std::mutex>& lock);
 
     const std::chrono::milliseconds idle_;
@@ -66,9 +64,7 @@ private:
     bool closing_ = false;   // the device is being closed for quiet
     bool quit_ = false;
     // Owned by the player's thread.
-    Mix_Chunk* current_ = nullptr;
-    bool currentIsBeep_ = false;
-    Mix_Chunk* beep_ = nullptr;
-    std::vector<std::uint8_t> beepSamples_;
+    std::uint32_t device_ = 0;
+    std::vector<std::uint8_t> beep_;  // in the device's format
     std::thread thread_;  // last: starts once everything above is in place
 };

@@ -16,7 +16,7 @@ lintian --fail-on error --tag-display-limit 0 "$deb" >"$WORK/lintian.log" 2>&1 \
   || { cat "$WORK/lintian.log" >&2; fail "lintian reports errors"; }
 grep -E '^[EW]: ' "$WORK/lintian.log" >&2 && fail "lintian reports: $(grep -cE '^[EW]: ' "$WORK/lintian.log") tags"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libqt6widgets6 libsdl2-2.0-0 libsdl2-mixer-2.0-0; do
+for library in libqt6widgets6 libsdl2-2.0-0; do
   [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
 

@@ -1,21 +1,39 @@
-// Leaks one sound chunk on purpose: the sanitizer run must report it, so a
-// leak in the game's own sound code cannot hide behind the suppressions.
+// Leaks one sound effect's samples on purpose, read the way the game reads
+// its effects: the sanitizer run must report it, so a leak in the game's own
+// sound code cannot hide behind the suppressions.
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 int main() {
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    if (SDL_Init(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        std::fprintf(stderr, "no audio device: %s\n", SDL_GetError());
+    // A tiny wave file of silence, written where the effect would be.
+    const std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                             "/leaked-effect-" + std::to_string(SDL_GetTicks64() ^ std::rand()) + ".wav";
+    SDL_AudioSpec spec{};
+    spec.freq = 22050;
+    spec.format = AUDIO_S16LSB;
+    spec.channels = 1;
+    static const Uint8 header[44] = {'R', 'I', 'F', 'F', 36 + 64, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0,
+                                     0, 0, 1, 0, 1, 0, 0x22, 0x56, 0, 0, 0x44, 0xAC, 0, 0, 2, 0, 16, 0,
+                                     'd', 'a', 't', 'a', 64, 0, 0, 0};
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return 2;
+    Uint8 silence[64] = {};
+    std::fwrite(header, 1, sizeof header, file);
+    std::fwrite(silence, 1, sizeof silence, file);
+    std::fclose(file);
+
+    Uint8* samples = nullptr;
+    Uint32 bytes = 0;
+    const bool loaded = SDL_LoadWAV(path.c_str(), &spec, &samples, &bytes) != nullptr;
+    std::remove(path.c_str());
+    if (!loaded) {
+        std::fprintf(stderr, "could not read the effect: %s\n", SDL_GetError());
         return 2;
     }
-    static Uint8 silence[4096] = {};
-    Mix_Chunk* chunk = Mix_QuickLoad_RAW(silence, sizeof silence);
-    if (!chunk) return 2;
-    std::printf("chunk at %p, never freed\n", static_cast<void*>(chunk));
-    Mix_CloseAudio();
+    std::printf("%u bytes of samples at %p, never freed\n", bytes, static_cast<void*>(samples));
     SDL_Quit();
     return 0;
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The leak suppressions must still report a leaked sound chunk.
+# The leak suppressions must still report a leaked sound effect.
 # Usage: leak-reported.sh LEAKING_PROGRAM SUPPRESSIONS
 set -uo pipefail
 program=$1 suppressions=$2
@@ -9,5 +9,5 @@ output=$(ASAN_OPTIONS="detect_leaks=1:exitcode=23" \
 status=$?
 echo "$output"
 [[ $status -eq 23 ]] || { echo "FAIL: the leak was not reported (exit status $status)" >&2; exit 1; }
-grep -q 'Mix_QuickLoad_RAW' <<<"$output" || { echo "FAIL: the report does not name the chunk's allocation" >&2; exit 1; }
-echo "the leaked sound chunk was reported"
+grep -q 'SDL_LoadWAV_RW' <<<"$output" || { echo "FAIL: the report does not name the chunk's allocation" >&2; exit 1; }
+echo "the leaked sound effect was reported"
