@@ -143,6 +143,9 @@ void SdlSound::Run() {
     open_ = false;
     lock.unlock();
     if (close) CloseDevice();
+    // SDL keeps per-thread data (its error text) for threads it did not
+    // start; this one ends here.
+    SDL_TLSCleanup();
 }
 
 bool SdlSound::OpenDevice() {

@@ -9,5 +9,8 @@ output=$(ASAN_OPTIONS="detect_leaks=1:exitcode=23" \
 status=$?
 echo "$output"
 [[ $status -eq 23 ]] || { echo "FAIL: the leak was not reported (exit status $status)" >&2; exit 1; }
-grep -q 'SDL_LoadWAV_RW' <<<"$output" || { echo "FAIL: the report does not name the chunk's allocation" >&2; exit 1; }
+# SDL's own frames carry no names; the allocation inside it, reached from
+# the line that reads the effect, is what must show.
+grep -q 'libSDL2-2.0.so' <<<"$output" && grep -q 'LeakedChunk.cpp' <<<"$output" \
+  || { echo "FAIL: the report does not show the effect's allocation" >&2; exit 1; }
 echo "the leaked sound effect was reported"
