@@ -341,8 +341,12 @@ QRect TDXDraw::FrameRect() const {
 
 void TDXDraw::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // Made as soon as the window is up rather than before: the window shows
+    // sooner, black as it would be anyway, and nothing is drawn on the
+    // surface before the first tick.
     if (!initialized_ && !initAttempted_)
-        Initialize();
+        QMetaObject::invokeMethod(
+            this, [this] { Ready(); }, Qt::QueuedConnection);
 }
 
 void TDXDraw::paintEvent(QPaintEvent* event) {
