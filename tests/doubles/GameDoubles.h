@@ -22,7 +22,20 @@ inline void PrintTo(SoundEffect effect, std::ostream* os) {
     *os << "SoundEffect(" << static_cast<int>(effect) << ")";
 }
 
+inline void PrintTo(const DirectionStates& s, std::ostream* os) {
+    *os << "{Up " << s.Up << ", Down " << s.Down << ", Left " << s.Left << ", Right " << s.Right << "}";
+}
+
 } // namespace veltrix
+
+// Direction states by name, for tables of input cases.
+namespace veltrix::testing::directions {
+inline constexpr DirectionStates None{};
+inline constexpr DirectionStates Up{true, false, false, false};
+inline constexpr DirectionStates Down{false, true, false, false};
+inline constexpr DirectionStates Left{false, false, true, false};
+inline constexpr DirectionStates Right{false, false, false, true};
+} // namespace veltrix::testing::directions
 
 namespace veltrix::testing {
 

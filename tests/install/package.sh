@@ -31,22 +31,14 @@ elsewhere=$WORK/some/other/folder
 mkdir -p "$home" "$elsewhere"
 
 # Starts the installed game from the unrelated folder; extra variables first.
+# The start command and env both exec, so the game keeps this process id.
 start_installed() {
   (cd "$elsewhere" && exec env -u XDG_DATA_HOME -u LANGUAGE -u LC_ALL -u LC_MESSAGES HOME="$home" \
      QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.raw" "$@" "$launcher") \
     >"$WORK/game.log" 2>&1 &
   GAME_PID=$!
   PIDS+=($GAME_PID)
-  local i
-  WINDOW=""
-  for i in $(seq 100); do
-    WINDOW=$(xdotool search --onlyvisible --name 'Veltrix' 2>/dev/null | head -n1 || true)
-    [[ -n "$WINDOW" ]] && break
-    sleep 0.1
-  done
-  [[ -n "$WINDOW" ]] || { cat "$WORK/game.log" >&2; fail "the installed game's window did not appear"; }
-  xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
-  sleep 0.3
+  await_window
 }
 
 # Waits for a visible window with exactly this title, and prints its id.

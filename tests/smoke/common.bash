@@ -57,6 +57,11 @@ start_game() {
     >"$WORK/game.log" 2>&1 &
   GAME_PID=$!
   PIDS+=($GAME_PID)
+  await_window
+}
+
+# Waits for the window of the game started as GAME_PID and brings it to the front.
+await_window() {
   local i
   WINDOW=""
   for i in $(seq 100); do

@@ -7,23 +7,14 @@
 #include <ostream>
 #include <string>
 
+#include "GameDoubles.h"
 #include "media/SdlJoystick.h"
 
 using veltrix::DirectionStates;
 
-namespace veltrix {
-void PrintTo(const DirectionStates& s, std::ostream* os) {
-    *os << "{Up " << s.Up << ", Down " << s.Down << ", Left " << s.Left << ", Right " << s.Right << "}";
-}
-}  // namespace veltrix
-
 namespace {
 
-constexpr DirectionStates None{};
-constexpr DirectionStates Up{true, false, false, false};
-constexpr DirectionStates Down{false, true, false, false};
-constexpr DirectionStates Left{false, false, true, false};
-constexpr DirectionStates Right{false, false, false, true};
+using namespace veltrix::testing::directions;
 constexpr DirectionStates UpRight{true, false, false, true};
 constexpr DirectionStates DownLeft{false, true, true, false};
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <SDL.h>
 
+#include "GameDoubles.h"
 #include "media/DXInput.h"
 #include "media/SdlJoystick.h"
 #include "window/GameFront.h"
@@ -16,16 +17,7 @@ using veltrix::DirectionStates;
 
 namespace {
 
-constexpr DirectionStates None{};
-constexpr DirectionStates Up{true, false, false, false};
-constexpr DirectionStates Down{false, true, false, false};
-constexpr DirectionStates Left{false, false, true, false};
-constexpr DirectionStates Right{false, false, false, true};
-
-void PrintTo(const DirectionStates& s, std::ostream* os) {
-    *os << "{Up " << s.Up << ", Down " << s.Down << ", Left " << s.Left << ", Right " << s.Right
-        << "}";
-}
+using namespace veltrix::testing::directions;
 
 // Keys land on a focused child, as they do on the real window.
 class InputDXInputTest : public ::testing::Test {
