@@ -46,11 +46,11 @@ std::vector<std::uint8_t> MakeBeep() {
 // An effect's samples in the device's format; empty when the file is
 // missing or unreadable.
 std::vector<std::uint8_t> LoadWave(const char* path) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wave{};
     Uint8* data = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(path, &spec, &data, &bytes)) return {};
-    std::vector<std::uint8_t> samples = Convert(spec.format, spec.channels, spec.freq, data, bytes);
+    if (!SDL_LoadWAV(path, &wave, &data, &bytes)) return {};
+    std::vector<std::uint8_t> samples = Convert(wave.format, wave.channels, wave.freq, data, bytes);
     SDL_FreeWAV(data);
     return samples;
 }
