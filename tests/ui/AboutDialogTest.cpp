@@ -144,9 +144,10 @@ TEST_F(AboutDialog, FontsAndLinkLook) {
         EXPECT_EQ(f.bold(), c.bold);
         EXPECT_EQ(f.underline(), c.underline);
         // Whatever face the system finds for the font, the text is drawn whole.
-        if (!c.text.isEmpty())
+        if (!c.text.isEmpty()) {
             EXPECT_LE(QFontMetrics(f).horizontalAdvance(QString(c.text).remove('&')), c.widget->contentsRect().width())
                 << c.text.toStdString();
+        }
     }
     for (TRzURLLabel* link : {form->RzURLLabel4, form->RzURLLabel1}) {
         EXPECT_TRUE(Shows(link, QColor(60, 60, 120)));

@@ -164,7 +164,9 @@ TEST_P(InputAwayTest, HeldKeysAreForgottenAndNothingIsReadMeanwhile) {
     Press(Qt::Key_Down);
     Away([&] {
         if (c.pressWhileAway) Press(Qt::Key_Left);
-        if (c.pollWhileAway) EXPECT_EQ(input.Poll(), None) << "the game is not in front";
+        if (c.pollWhileAway) {
+            EXPECT_EQ(input.Poll(), None) << "the game is not in front";
+        }
     });
     EXPECT_EQ(input.Poll(), None) << "a key released elsewhere must not stay stuck";
     Key(QEvent::KeyPress, Qt::Key_Down, {}, 0, true);

@@ -175,7 +175,9 @@ TEST_F(MainFormTest, MenuMatchesItsDesign) {
         const QString leaf = QString(item.path).section('/', -1);
         QAction* action = form.findChild<QAction*>(leaf);
         if (!action) action = form.findChild<QMenu*>(leaf)->menuAction();
-        if (!item.text.isEmpty()) EXPECT_EQ(action->text(), item.text) << item.path;
+        if (!item.text.isEmpty()) {
+            EXPECT_EQ(action->text(), item.text) << item.path;
+        }
         EXPECT_EQ(action->isCheckable(), item.checkable) << item.path;
         EXPECT_EQ(action->isChecked(), item.checked) << item.path;
     }
