@@ -241,18 +241,13 @@ void TDXDraw::DrawBase(const TDXPictureItem& item) {
     // A whole-surface picture over the whole surface, as every tick starts.
     // Drawn over itself, only the blocks drawn on since need it again: the
     // result is the same, without copying the whole frame every tick.
-    const qsizetype stride = back_.bytesPerLine();
     if (base_ != &item) {
         std::memcpy(back_.bits(), item.Prepared().constBits(), static_cast<std::size_t>(back_.sizeInBytes()));
         base_ = &item;
         touched_.set();
     } else {
         ForEachBlock(baseDirty_, [&](int left, int top, int right, int bottom) {
-            const auto bytes = static_cast<std::size_t>(right - left) * sizeof(QRgb);
-            for (int y = top; y < bottom; ++y) {
-                const qsizetype offset = y * stride + left * qsizetype{sizeof(QRgb)};
-                std::memcpy(back_.bits() + offset, item.Prepared().constBits() + offset, bytes);
-            }
+            CopyRect(back_, item.Prepared(), QRect(left, top, right - left, bottom - top));
         });
         touched_ |= baseDirty_;
     }
@@ -302,7 +297,7 @@ QRegion TDXDraw::CopyChangedBlocks() {
     // rectangles instead of the whole frame.
     const qsizetype stride = back_.bytesPerLine();
     const uchar* back = back_.constBits();
-    uchar* front = front_.bits();
+    const uchar* front = front_.constBits();
     Blocks changedBlocks;
     for (int row = 0; row < BlockRows; ++row) {
         const int top = row * Block;
@@ -325,14 +320,21 @@ QRegion TDXDraw::CopyChangedBlocks() {
     touched_.reset();
     QRegion changed;
     ForEachBlock(changedBlocks, [&](int left, int top, int right, int bottom) {
-        const auto bytes = static_cast<std::size_t>(right - left) * sizeof(QRgb);
-        for (int y = top; y < bottom; ++y) {
-            const qsizetype offset = y * stride + left * qsizetype{sizeof(QRgb)};
-            std::memcpy(front + offset, back + offset, bytes);
-        }
-        changed += QRect(left, top, right - left, bottom - top);
+        const QRect block(left, top, right - left, bottom - top);
+        CopyRect(front_, back_, block);
+        changed += block;
     });
     return changed;
+}
+
+void TDXDraw::CopyRect(QImage& to, const QImage& from, const QRect& rect) {
+    // Both are surface-sized 32-bit pictures with the same row length.
+    const qsizetype stride = to.bytesPerLine();
+    const auto bytes = static_cast<std::size_t>(rect.width()) * sizeof(QRgb);
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        const qsizetype offset = y * stride + rect.left() * qsizetype{sizeof(QRgb)};
+        std::memcpy(to.bits() + offset, from.constBits() + offset, bytes);
+    }
 }
 
 QRect TDXDraw::FrameRect() const {

@@ -11,6 +11,7 @@
 #include <bitset>
 #include <memory>
 
+#include "game/GameState.h"
 #include "game/Interfaces.h"
 
 class TDXImageList;
@@ -63,7 +64,7 @@ private:
     // opaque background wholly covers next costs nothing.
     void ApplyPendingFill() const;
     // The surface in blocks of one cell (the right and bottom ones narrower).
-    static constexpr int Block = 25;
+    static constexpr int Block = veltrix::CellSize;
     static constexpr int BlockColumns = (SurfaceWidth + Block - 1) / Block;
     static constexpr int BlockRows = (SurfaceHeight + Block - 1) / Block;
     using Blocks = std::bitset<BlockColumns * BlockRows>;
@@ -74,6 +75,7 @@ private:
     void TouchAll() const;
     template <typename Visit>
     static void ForEachBlock(const Blocks& blocks, Visit visit);
+    static void CopyRect(QImage& to, const QImage& from, const QRect& rect);
     // Copies the blocks of the back buffer that differ from the front
     // picture into it; returns them, in surface coordinates.
     QRegion CopyChangedBlocks();

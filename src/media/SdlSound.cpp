@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <cmath>
-#include <cstring>
 #include <pthread.h>
 
 #include "media/SdlRuntime.h"
@@ -175,7 +174,8 @@ bool SdlSound::OpenDevice() {
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     }
     if (!ok) return false;
-    beep_ = MakeBeep();
+    // The device always takes the same format, so the chime is made once.
+    if (beep_.empty()) beep_ = MakeBeep();
     SDL_PauseAudioDevice(device_, 0);
     return true;
 }
