@@ -55,35 +55,37 @@ void SdlJoystick::Start() {
     // starts without looking for devices and none is touched before a game.
     if (started_) return;
     started_ = true;
-    const auto sdl = LockSdlStart();
+    sdl_ = LoadSdl();
+    if (!sdl_) return;
+    const auto lock = LockSdlStart(*sdl_);
     // Also starts joystick support, and reads SDL_GAMECONTROLLERCONFIG.
-    available_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    available_ = sdl_->SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     // Nobody drains SDL's event queue; devices are read directly after an update.
     if (available_) {
-        SDL_JoystickEventState(SDL_IGNORE);
-        SDL_GameControllerEventState(SDL_IGNORE);
+        sdl_->SDL_JoystickEventState(SDL_IGNORE);
+        sdl_->SDL_GameControllerEventState(SDL_IGNORE);
     }
 }
 
 SdlJoystick::~SdlJoystick() {
     if (!available_) return;
     for (auto& [id, device] : devices_) Close(device);
-    const auto sdl = LockSdlStart();
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    const auto lock = LockSdlStart(*sdl_);
+    sdl_->SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-void SdlJoystick::Close(Device& device) {
-    if (device.controller) SDL_GameControllerClose(device.controller);
-    if (device.joystick) SDL_JoystickClose(device.joystick);
+void SdlJoystick::Close(Device& device) const {
+    if (device.controller) sdl_->SDL_GameControllerClose(device.controller);
+    if (device.joystick) sdl_->SDL_JoystickClose(device.joystick);
     device = {};
 }
 
 void SdlJoystick::UpdateDeviceList() {
     // Also notices devices plugged in or pulled out since the last read.
-    SDL_JoystickUpdate();
+    sdl_->SDL_JoystickUpdate();
     std::vector<int> attached;
-    const int count = SDL_NumJoysticks();
-    for (int index = 0; index < count; ++index) attached.push_back(SDL_JoystickGetDeviceInstanceID(index));
+    const int count = sdl_->SDL_NumJoysticks();
+    for (int index = 0; index < count; ++index) attached.push_back(sdl_->SDL_JoystickGetDeviceInstanceID(index));
     if (attached == knownList_) return;
     knownList_ = attached;
     failed_.clear();
@@ -104,10 +106,10 @@ void SdlJoystick::UpdateDeviceList() {
         const int id = attached[static_cast<std::size_t>(index)];
         if (id < 0 || devices_.count(id) || failed_.count(id)) continue;
         Device device;
-        if (SDL_IsGameController(index))
-            device.controller = SDL_GameControllerOpen(index);
+        if (sdl_->SDL_IsGameController(index))
+            device.controller = sdl_->SDL_GameControllerOpen(index);
         else
-            device.joystick = SDL_JoystickOpen(index);
+            device.joystick = sdl_->SDL_JoystickOpen(index);
         if (device.controller || device.joystick) {
             devices_.emplace(id, device);
             opened = true;
@@ -117,26 +119,26 @@ void SdlJoystick::UpdateDeviceList() {
     }
     // Some drivers fill in a newly opened device's state only at an update:
     // without this its first read would show nothing held.
-    if (opened) SDL_JoystickUpdate();
+    if (opened) sdl_->SDL_JoystickUpdate();
 }
 
-veltrix::DirectionStates SdlJoystick::ReadDevice(const Device& device) {
+veltrix::DirectionStates SdlJoystick::ReadDevice(const Device& device) const {
     veltrix::DirectionStates states;
     if (SDL_GameController* pad = device.controller) {
-        states = JoystickDirections(ScaleJoystickAxis(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX)),
-                                    ScaleJoystickAxis(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY)));
+        states = JoystickDirections(ScaleJoystickAxis(sdl_->SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX)),
+                                    ScaleJoystickAxis(sdl_->SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY)));
         veltrix::DirectionStates dpad;
-        dpad.Up = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP) != 0;
-        dpad.Down = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN) != 0;
-        dpad.Left = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT) != 0;
-        dpad.Right = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) != 0;
+        dpad.Up = sdl_->SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP) != 0;
+        dpad.Down = sdl_->SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN) != 0;
+        dpad.Left = sdl_->SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT) != 0;
+        dpad.Right = sdl_->SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) != 0;
         return states |= dpad;
     }
     SDL_Joystick* stick = device.joystick;
-    if (SDL_JoystickNumAxes(stick) >= 2)
-        states = JoystickDirections(ScaleJoystickAxis(SDL_JoystickGetAxis(stick, 0)),
-                                    ScaleJoystickAxis(SDL_JoystickGetAxis(stick, 1)));
-    if (SDL_JoystickNumHats(stick) >= 1) states |= HatDirections(SDL_JoystickGetHat(stick, 0));
+    if (sdl_->SDL_JoystickNumAxes(stick) >= 2)
+        states = JoystickDirections(ScaleJoystickAxis(sdl_->SDL_JoystickGetAxis(stick, 0)),
+                                    ScaleJoystickAxis(sdl_->SDL_JoystickGetAxis(stick, 1)));
+    if (sdl_->SDL_JoystickNumHats(stick) >= 1) states |= HatDirections(sdl_->SDL_JoystickGetHat(stick, 0));
     return states;
 }
 

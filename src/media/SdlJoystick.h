@@ -14,6 +14,7 @@
 
 struct _SDL_Joystick;
 struct _SDL_GameController;
+struct SdlLibrary;
 
 // Axis position scaled to -1000..1000, with the dead zone (half the travel
 // from centre to end, inclusive) reading 0.
@@ -46,9 +47,10 @@ private:
     };
     void Start();
     void UpdateDeviceList();
-    static veltrix::DirectionStates ReadDevice(const Device& device);
-    static void Close(Device& device);
+    veltrix::DirectionStates ReadDevice(const Device& device) const;
+    void Close(Device& device) const;
 
+    const SdlLibrary* sdl_ = nullptr;  // loaded by the first read
     bool started_ = false;
     bool available_ = false;
     std::map<int, Device> devices_;     // by SDL's instance id

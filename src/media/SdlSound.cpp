@@ -13,22 +13,22 @@ constexpr Uint8 Channels = 2;
 
 // Samples in the device's format (16-bit stereo at Frequency) from any
 // format SDL reads; empty when it cannot.
-std::vector<std::uint8_t> Convert(SDL_AudioFormat format, Uint8 channels, int rate, const Uint8* data, Uint32 bytes) {
-    SDL_AudioStream* stream = SDL_NewAudioStream(format, channels, rate, AUDIO_S16SYS, Channels, Frequency);
+std::vector<std::uint8_t> Convert(const SdlLibrary& sdl, SDL_AudioFormat format, Uint8 channels, int rate, const Uint8* data, Uint32 bytes) {
+    SDL_AudioStream* stream = sdl.SDL_NewAudioStream(format, channels, rate, AUDIO_S16SYS, Channels, Frequency);
     if (!stream) return {};
     std::vector<std::uint8_t> out;
-    if (SDL_AudioStreamPut(stream, data, static_cast<int>(bytes)) == 0 && SDL_AudioStreamFlush(stream) == 0) {
-        out.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)));
-        const int got = SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size()));
+    if (sdl.SDL_AudioStreamPut(stream, data, static_cast<int>(bytes)) == 0 && sdl.SDL_AudioStreamFlush(stream) == 0) {
+        out.resize(static_cast<std::size_t>(sdl.SDL_AudioStreamAvailable(stream)));
+        const int got = sdl.SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size()));
         out.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
     }
-    SDL_FreeAudioStream(stream);
+    sdl.SDL_FreeAudioStream(stream);
     return out;
 }
 
 // A short soft two-tone chime, played when an effect's file is missing or
 // unreadable, so the player still hears that something happened.
-std::vector<std::uint8_t> MakeBeep() {
+std::vector<std::uint8_t> MakeBeep(const SdlLibrary& sdl) {
     const int frames = Frequency * 18 / 100;
     std::vector<std::int16_t> mono(static_cast<std::size_t>(frames));
     for (int i = 0; i < frames; ++i) {
@@ -38,19 +38,19 @@ std::vector<std::uint8_t> MakeBeep() {
         mono[static_cast<std::size_t>(i)] =
             static_cast<std::int16_t>(9000.0 * envelope * std::sin(2.0 * M_PI * tone * t));
     }
-    return Convert(AUDIO_S16SYS, 1, Frequency, reinterpret_cast<const Uint8*>(mono.data()),
+    return Convert(sdl, AUDIO_S16SYS, 1, Frequency, reinterpret_cast<const Uint8*>(mono.data()),
                    static_cast<Uint32>(mono.size() * sizeof(std::int16_t)));
 }
 
 // An effect's samples in the device's format; empty when the file is
 // missing or unreadable.
-std::vector<std::uint8_t> LoadWave(const char* path) {
+std::vector<std::uint8_t> LoadWave(const SdlLibrary& sdl, const char* path) {
     SDL_AudioSpec wave{};
     Uint8* data = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(path, &wave, &data, &bytes)) return {};
-    std::vector<std::uint8_t> samples = Convert(wave.format, wave.channels, wave.freq, data, bytes);
-    SDL_FreeWAV(data);
+    if (!sdl.SDL_LoadWAV_RW(sdl.SDL_RWFromFile(path, "rb"), 1, &wave, &data, &bytes)) return {};
+    std::vector<std::uint8_t> samples = Convert(sdl, wave.format, wave.channels, wave.freq, data, bytes);
+    sdl.SDL_FreeWAV(data);
     return samples;
 }
 
@@ -78,11 +78,15 @@ void SdlSound::Play(veltrix::SoundEffect effect) {
 }
 
 void SdlSound::WaitUntilServed(std::unique_lock<std::mutex>& lock) {
-    served_.wait(lock, [this] { return tried_ && done_ >= asked_ && !closing_; });
+    served_.wait(lock, [this] { return done_ >= asked_ && !probe_ && !closing_; });
 }
 
 bool SdlSound::Available() {
     std::unique_lock lock(mutex_);
+    if (!tried_) {
+        probe_ = true;
+        wake_.notify_one();
+    }
     WaitUntilServed(lock);
     return usable_;
 }
@@ -101,31 +105,35 @@ bool SdlSound::DeviceOpen() {
 
 void SdlSound::Run() {
     pthread_setname_np(pthread_self(), "veltrix-sound");
-    const bool opened = OpenDevice();
     std::unique_lock lock(mutex_);
-    tried_ = true;
-    usable_ = open_ = opened;
-    served_.notify_all();
     while (!quit_) {
-        if (pending_) {
-            const veltrix::SoundEffect effect = *pending_;
+        if (pending_ || probe_) {
+            const std::optional<veltrix::SoundEffect> effect = pending_;
             pending_.reset();
             const std::uint64_t upTo = asked_;
-            const bool reopen = usable_ && !open_;
+            // The device opens for the first effect, and again after a quiet
+            // spell; once neither a real nor the dummy device opened, the
+            // game stays silent.
+            const bool reopen = !open_ && (usable_ || !tried_);
             lock.unlock();
-            const bool ready = reopen ? OpenDevice() : usable_;
-            if (ready) Start(effect);
+            const bool ready = reopen ? OpenDevice() : open_;
+            if (ready && effect) Start(*effect);
             lock.lock();
-            if (reopen) open_ = ready;
+            if (reopen) {
+                usable_ = usable_ || ready;
+                tried_ = true;
+                open_ = ready;
+            }
+            probe_ = false;
             done_ = upTo;
             served_.notify_all();
             continue;
         }
         if (!open_) {
-            wake_.wait(lock, [this] { return quit_ || pending_; });
+            wake_.wait(lock, [this] { return quit_ || pending_ || probe_; });
             continue;
         }
-        if (wake_.wait_for(lock, idle_, [this] { return quit_ || pending_; }))
+        if (wake_.wait_for(lock, idle_, [this] { return quit_ || pending_ || probe_; }))
             continue;
         if (Sounding()) continue;
         // Quiet for a while: an open device keeps its audio thread busy
@@ -144,11 +152,14 @@ void SdlSound::Run() {
     if (close) CloseDevice();
     // SDL keeps per-thread data (its error text) for threads it did not
     // start; this one ends here.
-    SDL_TLSCleanup();
+    if (sdl_) sdl_->SDL_TLSCleanup();
 }
 
 bool SdlSound::OpenDevice() {
-    const auto sdl = LockSdlStart();
+    if (!sdl_) sdl_ = LoadSdl();
+    if (!sdl_) return false;
+    const SdlLibrary& sdl = *sdl_;
+    const auto lock = LockSdlStart(sdl);
     // The device plays what is queued on it; SDL converts from this format
     // to whatever the hardware wants.
     SDL_AudioSpec want{};
@@ -157,10 +168,10 @@ bool SdlSound::OpenDevice() {
     want.channels = Channels;
     want.samples = 1024;
     auto tryOpen = [&]() {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        if (sdl.SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        device_ = sdl.SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
         if (device_ == 0) {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            sdl.SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
         return true;
@@ -169,26 +180,26 @@ bool SdlSound::OpenDevice() {
     if (!ok) {
         // No sound card: SDL's dummy device keeps the effects' timing and
         // code paths alive without any output.
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        sdl.SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         ok = tryOpen();
-        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        sdl.SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     }
     if (!ok) return false;
     // The device always takes the same format, so the chime is made once.
-    if (beep_.empty()) beep_ = MakeBeep();
-    SDL_PauseAudioDevice(device_, 0);
+    if (beep_.empty()) beep_ = MakeBeep(sdl);
+    sdl.SDL_PauseAudioDevice(device_, 0);
     return true;
 }
 
 void SdlSound::CloseDevice() {
-    const auto sdl = LockSdlStart();
-    SDL_CloseAudioDevice(device_);
+    const auto lock = LockSdlStart(*sdl_);
+    sdl_->SDL_CloseAudioDevice(device_);
     device_ = 0;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl_->SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlSound::Sounding() const {
-    return device_ != 0 && SDL_GetQueuedAudioSize(device_) > 0;
+    return device_ != 0 && sdl_->SDL_GetQueuedAudioSize(device_) > 0;
 }
 
 const char* SdlSound::FileName(veltrix::SoundEffect effect) {
@@ -203,10 +214,10 @@ const char* SdlSound::FileName(veltrix::SoundEffect effect) {
 
 void SdlSound::Start(veltrix::SoundEffect effect) {
     // A new effect replaces the one still playing.
-    SDL_ClearQueuedAudio(device_);
+    sdl_->SDL_ClearQueuedAudio(device_);
     // Read at the moment of playing, against the current directory then, so
     // a changed or removed file is noticed at the next play.
-    const std::vector<std::uint8_t> samples = LoadWave(FileName(effect));
+    const std::vector<std::uint8_t> samples = LoadWave(*sdl_, FileName(effect));
     const std::vector<std::uint8_t>& play = samples.empty() ? beep_ : samples;
-    if (!play.empty()) SDL_QueueAudio(device_, play.data(), static_cast<Uint32>(play.size()));
+    if (!play.empty()) sdl_->SDL_QueueAudio(device_, play.data(), static_cast<Uint32>(play.size()));
 }

@@ -252,6 +252,34 @@ TEST_F(SoundPlayer, TheDeviceClosesWhenQuietAndOpensAgainForTheNextEffect) {
     EXPECT_TRUE(sound.Playing());
 }
 
+// A player that has played nothing holds no device, so a game that is only
+// looked at runs no audio thread; the first effect opens the device and is
+// heard in full.
+TEST_F(SoundPlayer, NothingOpensBeforeTheFirstEffect) {
+    WriteDeviceWave(dir.path() + "/game/sounds/begin.wav", 1100, 4410);
+    ASSERT_TRUE(QDir::setCurrent(dir.path() + "/game"));
+    const QString output = dir.path() + "/device.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", output.toLocal8Bit().constData(), 1);
+    {
+        SdlSound sound;
+        QThread::msleep(200);
+        EXPECT_FALSE(sound.DeviceOpen());
+        EXPECT_EQ(AudioDeviceThreads(), 0);
+        EXPECT_FALSE(QFileInfo::exists(output));
+        sound.Play(veltrix::SoundEffect::Start);
+        EXPECT_TRUE(sound.DeviceOpen());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !sound.Playing(); }, 10000));
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    QFile file(output);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(bytes.size()) / 2);
+    std::memcpy(samples.data(), bytes.constData(), samples.size() * 2);
+    EXPECT_EQ(CountOf(samples, 1100), 4410u * 2);
+}
+
 // Effects are read at each play, so the file as it is then is heard: a
 // changed file sounds changed and a removed one gives the chime.
 TEST_F(SoundPlayer, AChangedOrRemovedFileIsNoticedAtTheNextPlay) {
