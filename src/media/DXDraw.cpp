@@ -39,12 +39,14 @@ TDXDraw::~TDXDraw() {
 TDXImageList& TDXDraw::ImageList() { return *images_; }
 
 void TDXDraw::PreparePalette() {
-    // The pictures are part of the program; reading them here only lets
-    // indexed ones add their colours. A failure is reported by Initialize().
-    images_->Load();
-    images_->MakeColorTable();
-    colorTable_ = images_->ColorTable();
-    defaultColorTable_ = colorTable_;
+    // Indexed pictures add their colours, so the table waits for the
+    // pictures; they are read meanwhile, while the window comes up. A
+    // failure is reported by Initialize().
+    images_->LoadInBackground();
+}
+
+const std::array<QRgb, 256>& TDXDraw::ColorTable() const {
+    return images_->ColorTable();
 }
 
 bool TDXDraw::Initialized() const { return initialized_; }

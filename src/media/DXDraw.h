@@ -30,6 +30,10 @@ public:
     // Only a 256-colour display would show a difference, so nothing visible
     // depends on it here.
     void PreparePalette();
+    // Complete once the pictures are read: asking waits for them.
+    const std::array<QRgb, 256>& ColorTable() const;
+    // Nothing changes the table, so it is also the one the game started with.
+    const std::array<QRgb, 256>& DefaultColorTable() const { return ColorTable(); }
     // Creates the back buffer and prepares the pictures. Runs by itself at
     // the first showing; emits InitializationFailed when it cannot.
     bool Initialize();
@@ -39,8 +43,6 @@ public:
     const QImage& BackBuffer() const;
     const QImage& FrontBuffer() const;
     TDXImageList& ImageList();
-    const std::array<QRgb, 256>& ColorTable() const { return colorTable_; }
-    const std::array<QRgb, 256>& DefaultColorTable() const { return defaultColorTable_; }
 
     // Drawing before Initialize() tries to initialise once; if that failed
     // the calls do nothing, like drawing on a lost surface.
@@ -97,6 +99,4 @@ private:
     int textAscent_ = 0;
     bool initialized_ = false;
     bool initAttempted_ = false;
-    std::array<QRgb, 256> colorTable_{};
-    std::array<QRgb, 256> defaultColorTable_{};
 };

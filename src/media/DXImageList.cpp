@@ -26,20 +26,40 @@ TDXImageList::TDXImageList() {
     background.SystemMemory = true;
 }
 
+TDXImageList::Reading TDXImageList::Read(const std::array<QString, Count>& sources) {
+    Reading reading;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        QImageReader reader(sources[i]);
+        reading.pictures[i] = reader.read();
+        if (reading.pictures[i].isNull()) {
+            reading.error = QStringLiteral("无法载入游戏图片 %1（%2）").arg(sources[i], reader.errorString());
+            break;
+        }
+    }
+    return reading;
+}
+
+void TDXImageList::LoadInBackground() {
+    if (loaded_ || reading_.valid())
+        return;
+    std::array<QString, Count> sources;
+    for (std::size_t i = 0; i < sources.size(); ++i)
+        sources[i] = items_[i].Source;
+    reading_ = std::async(std::launch::async, &TDXImageList::Read, sources);
+}
+
 bool TDXImageList::Load(QString* error) {
     if (loaded_)
         return true;
-    for (auto& item : items_) {
-        QImageReader reader(item.Source);
-        QImage picture = reader.read();
-        if (picture.isNull()) {
-            if (error)
-                *error = QStringLiteral("无法载入游戏图片 %1（%2）")
-                             .arg(item.Source, reader.errorString());
-            return false;
-        }
-        item.picture_ = std::move(picture);
+    LoadInBackground();
+    Reading reading = reading_.get();
+    if (!reading.error.isEmpty()) {
+        if (error)
+            *error = reading.error;
+        return false;
     }
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        items_[i].picture_ = std::move(reading.pictures[i]);
     loaded_ = true;
     return true;
 }
@@ -51,24 +71,23 @@ bool TDXImageList::Prepare(QString* error) {
         return false;
     for (auto& item : items_) {
         // Pictures have no alpha of their own; only the key makes holes.
-        QImage prepared = item.picture_.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        if (prepared.isNull()) {
+        // 32-bit opaque pixels already carry alpha 255.
+        const QImage source32 = item.picture_.convertToFormat(QImage::Format_RGB32);
+        if (source32.isNull()) {
             if (error)
                 *error = QStringLiteral("无法准备游戏图片 %1").arg(item.Source);
             return false;
         }
-        const QImage source32 = item.picture_.convertToFormat(QImage::Format_RGB32);
         const QRgb key = item.TransparentColor & RGB_MASK;
+        const int width = source32.width();
         item.runs_.clear();
-        item.rowStart_.assign(static_cast<std::size_t>(prepared.height()) + 1, 0);
-        for (int y = 0; y < prepared.height(); ++y) {
-            auto* row = reinterpret_cast<QRgb*>(prepared.scanLine(y));
+        item.rowStart_.assign(static_cast<std::size_t>(source32.height()) + 1, 0);
+        for (int y = 0; y < source32.height(); ++y) {
             const auto* source = reinterpret_cast<const QRgb*>(source32.constScanLine(y));
             item.rowStart_[static_cast<std::size_t>(y)] = static_cast<std::int32_t>(item.runs_.size());
             int runBegin = -1;
-            for (int x = 0; x < prepared.width(); ++x) {
+            for (int x = 0; x < width; ++x) {
                 const bool hole = item.Transparent && (source[x] & RGB_MASK) == key;
-                row[x] = hole ? 0u : (source[x] | 0xff000000u);
                 if (!hole && runBegin < 0)
                     runBegin = x;
                 if (hole && runBegin >= 0) {
@@ -77,18 +96,44 @@ bool TDXImageList::Prepare(QString* error) {
                 }
             }
             if (runBegin >= 0)
-                item.runs_.push_back({runBegin, prepared.width()});
+                item.runs_.push_back({runBegin, width});
         }
         item.rowStart_.back() = static_cast<std::int32_t>(item.runs_.size());
         item.opaque_ = std::all_of(item.runs_.begin(), item.runs_.end(),
                                    [&](const TDXPictureItem::Run& run) {
-                                       return run.Begin == 0 && run.End == prepared.width();
+                                       return run.Begin == 0 && run.End == width;
                                    }) &&
-                       item.runs_.size() == static_cast<std::size_t>(prepared.height());
+                       item.runs_.size() == static_cast<std::size_t>(source32.height());
+        if (item.opaque_) {
+            // The background's megabyte is held once, not twice.
+            item.prepared_ = source32;
+            continue;
+        }
+        QImage prepared = source32.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (prepared.isNull()) {
+            if (error)
+                *error = QStringLiteral("无法准备游戏图片 %1").arg(item.Source);
+            return false;
+        }
+        for (int y = 0; y < prepared.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(prepared.scanLine(y));
+            for (int x = 0; x < width; ++x)
+                if ((row[x] & RGB_MASK) == key)
+                    row[x] = 0u;
+        }
         item.prepared_ = std::move(prepared);
     }
     prepared_ = true;
     return true;
+}
+
+const std::array<QRgb, 256>& TDXImageList::ColorTable() {
+    if (!colorTableMade_) {
+        Load();
+        MakeColorTable();
+        colorTableMade_ = true;
+    }
+    return colorTable_;
 }
 
 void TDXImageList::MakeColorTable() {

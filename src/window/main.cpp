@@ -3,10 +3,12 @@
 #include <QPointer>
 
 #include "media/SdlSound.h"
+#include "window/FontWarmUp.h"
 #include "window/MainForm.h"
 #include "window/QtTranslations.h"
 
 int main(int argc, char** argv) {
+    const FontWarmUp fonts;
     // Whole-number scale factors only: 1.25 would give tiles of uneven widths.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication app(argc, argv);

@@ -35,6 +35,21 @@ TEST(DrawPictures, ListKnowsRolesSizesAndKeys) {
     }
 }
 
+// Read on a worker while the window comes up, the pictures are the same as
+// read in place; a picture without key pixels keeps one copy of its pixels.
+TEST(DrawPictures, ReadInTheBackgroundAndHeldOnce) {
+    TDXImageList inPlace;
+    ASSERT_TRUE(inPlace.Prepare());
+    TDXImageList list;
+    list.LoadInBackground();
+    ASSERT_TRUE(list.Prepare());
+    for (int i = 0; i < TDXImageList::Count; ++i) {
+        EXPECT_EQ(list.Items(i).Prepared(), inPlace.Items(i).Prepared()) << i;
+    }
+    const TDXPictureItem& background = list.Items(veltrix::PictureBackground);
+    EXPECT_EQ(background.Prepared().constBits(), background.Picture().constBits());
+}
+
 TEST(DrawPictures, TilesHaveWhiteTopLeftAndBlackBottomRightEdges) {
     for (const char* name : {":/body.png", ":/food.png"}) {
         const QImage tile(QString::fromLatin1(name));

@@ -1,0 +1,11 @@
+#include "window/FontWarmUp.h"
+
+#include <fontconfig/fontconfig.h>
+
+// Qt starts from the same process-wide configuration, so what is read here
+// is what it would have read itself.
+FontWarmUp::FontWarmUp() : thread_([] { FcInit(); }) {}
+
+FontWarmUp::~FontWarmUp() {
+    thread_.join();
+}
