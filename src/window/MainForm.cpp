@@ -42,6 +42,12 @@ TMainForm::TMainForm(veltrix::SoundInterface& sound, std::unique_ptr<veltrix::Ra
     for (QAction* action : ui->NGame->actions())
         if (action->isSeparator()) action->setObjectName(separator++ == 0 ? "N6" : "N8");
 
+    // The menu keeps the desktop's font and colours; set first, so the
+    // form's own below pass it by instead of laying it out twice.
+    ui->MainMenu->setFont(QApplication::font());
+    QPalette desktop = QApplication::palette();
+    desktop.setResolveMask(~QPalette::ResolveMask(0));  // every role set, none inherited from the black form
+    ui->MainMenu->setPalette(desktop);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
@@ -49,12 +55,6 @@ TMainForm::TMainForm(veltrix::SoundInterface& sound, std::unique_ptr<veltrix::Ra
     QFont formFont(QStringLiteral("Arial"));
     formFont.setPixelSize(11);
     setFont(formFont);
-    // The menu keeps the desktop's font and colours.
-    ui->MainMenu->setFont(QApplication::font());
-    QPalette desktop = QApplication::palette();
-    desktop.setResolveMask(~QPalette::ResolveMask(0));  // every role set, none inherited from the black form
-    ui->MainMenu->setPalette(desktop);
-    setWindowIcon(ProgramIcon());
 
     Front = new GameFront(this, this);
 
@@ -109,6 +109,17 @@ void TMainForm::FormCreate() {
     DXDraw->PreparePalette();
     ShowSettings();
     if (!random_) random_ = std::make_unique<veltrix::SeededRandom>(veltrix::SeededRandom::ClockSeed());
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The icon's five sizes are read and handed to the window system just
+    // after the window first shows, not before: it shows sooner.
+    if (!iconSet_) {
+        iconSet_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { setWindowIcon(ProgramIcon()); }, Qt::QueuedConnection);
+    }
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

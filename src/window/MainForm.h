@@ -60,6 +60,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void FormCreate();
@@ -74,5 +75,6 @@ private:
     veltrix::SoundInterface& sound_;
     std::unique_ptr<veltrix::RandomInterface> random_;
     bool startFailed_ = false;
+    bool iconSet_ = false;
     QString savesFolder_;  // decided once, at start
 };

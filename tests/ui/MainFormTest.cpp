@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <stdexcept>
 
 #include "GameDoubles.h"
@@ -103,6 +104,20 @@ TEST_F(MainFormTest, FileDialogsAreMadeAtTheirFirstUse) {
     EXPECT_EQ(form.OpenDialog->acceptMode(), QFileDialog::AcceptOpen);
     EXPECT_EQ(form.SaveDialog->defaultSuffix(), "savl");
     form.DXTimer->SetEnabled(false);
+}
+
+// The icon is handed over just after the window first shows, in every size
+// it is drawn in; the menu keeps the desktop's font over the form's own.
+TEST_F(MainFormTest, CarriesItsIconOnceShownAndTheMenuTheDesktopFont) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.windowIcon().isNull(); }, 5000));
+    QList<QSize> sizes = form.windowIcon().availableSizes();
+    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    EXPECT_EQ(sizes, (QList<QSize>{{32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+    const QFont menu = form.findChild<QMenuBar*>("MainMenu")->font();
+    EXPECT_EQ(menu.family(), QApplication::font().family());
+    EXPECT_EQ(menu.pointSizeF(), QApplication::font().pointSizeF());
+    EXPECT_EQ(form.font().pixelSize(), 11);
 }
 
 TEST_F(MainFormTest, AsksForItsDesignedPlaceOnTheScreen) {
