@@ -72,8 +72,7 @@ load_still_game() {
   sleep 0.5
 }
 
-# At rest is measured once start-up is over: the sound device, opened at
-# start, closes after a few quiet seconds.
+# At rest is measured once start-up is over.
 measure "at rest, no game" 5
 load_still_game 100
 measure "ticking at interval 100"

@@ -6,7 +6,9 @@
 // pulled out while the game runs are noticed at the next read. Runs without
 // an SDL window, and touches no device between reads nor before the first.
 
+#include <chrono>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -50,7 +52,10 @@ private:
     veltrix::DirectionStates ReadDevice(const Device& device) const;
     void Close(Device& device) const;
 
+    static constexpr std::chrono::milliseconds LookInterval{250};
+
     const SdlLibrary* sdl_ = nullptr;  // loaded by the first read
+    std::optional<std::chrono::steady_clock::time_point> lastLook_;  // for new devices
     bool started_ = false;
     bool available_ = false;
     std::map<int, Device> devices_;     // by SDL's instance id
