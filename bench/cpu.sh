@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Processor use of the game and of the X server, run on demand, never as a test:
-#   bench/cpu.sh [program] [seconds]
-# In its own Xvfb with a window manager, the game is measured for `seconds`
-# (10 by default) three times: at rest (window open, no game), ticking at
-# interval 100 and ticking at interval 0. A loaded game whose heading is 0
-# ticks for ever without moving. Figures are % of one core, from the
-# kernel's CPU time of each process (resolution 0.1 % over 10 s).
+#   bench/cpu.sh [program] [seconds] [rounds]
+# In its own Xvfb with a window manager, the game is measured in three
+# states: at rest (window open, no game), ticking at interval 100 and
+# ticking at interval 0. A loaded game whose heading is 0 ticks for ever
+# without moving. Each state is measured `rounds` times (3 by default) for
+# `seconds` (10 by default); every round is shown, then the median, which
+# a burst of work elsewhere on the machine does not move. Figures are % of
+# one core, from the kernel's CPU time of each process (resolution 0.1 %
+# over 10 s).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 program=$(readlink -f "${1:-$here/../build/veltrix}")
 seconds=${2:-10}
+rounds=${3:-3}
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -46,13 +50,30 @@ ticks=$(getconf CLK_TCK)
 cpu_ns() { awk -v t="$ticks" '{ printf "%d", ($14 + $15) * 1e9 / t }' /proc/"$1"/stat; }
 
 measure() {
-  local label=$1 settle=${2:-1} game0 x0 game1 x1
+  local label=$1 settle=${2:-1} game0 x0 game1 x1 round games=() xs=()
   sleep "$settle"  # let the state settle
-  game0=$(cpu_ns "$game"); x0=$(cpu_ns "$xvfb")
-  sleep "$seconds"
-  game1=$(cpu_ns "$game"); x1=$(cpu_ns "$xvfb")
-  awk -v l="$label" -v g=$((game1 - game0)) -v x=$((x1 - x0)) -v s="$seconds" \
-    'BEGIN { printf "%-28s game %5.2f %%   X server %5.2f %%\n", l, g / s / 1e7, x / s / 1e7 }'
+  for round in $(seq "$rounds"); do
+    game0=$(cpu_ns "$game"); x0=$(cpu_ns "$xvfb")
+    sleep "$seconds"
+    game1=$(cpu_ns "$game"); x1=$(cpu_ns "$xvfb")
+    games+=($((game1 - game0))); xs+=($((x1 - x0)))
+  done
+  printf '%s\n' "${games[@]}" >"$work/games"
+  printf '%s\n' "${xs[@]}" >"$work/xs"
+  awk -v l="$label" -v s="$seconds" '
+    FNR == 1 { file++ }
+    { v[file, FNR] = $1; n[file] = FNR }
+    function median(f,   i, j, t, a) {
+      for (i = 1; i <= n[f]; i++) a[i] = v[f, i]
+      for (i = 1; i <= n[f]; i++) for (j = i + 1; j <= n[f]; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
+      return n[f] % 2 ? a[(n[f] + 1) / 2] : (a[n[f] / 2] + a[n[f] / 2 + 1]) / 2
+    }
+    function pc(x) { return x / s / 1e7 }
+    END {
+      rounds = ""
+      for (i = 1; i <= n[1]; i++) rounds = rounds sprintf(" %.2f/%.2f", pc(v[1, i]), pc(v[2, i]))
+      printf "%-26s game %5.2f %%   X server %5.2f %%   (rounds, game/X:%s)\n", l, pc(median(1)), pc(median(2)), rounds
+    }' "$work/games" "$work/xs"
 }
 
 # Loads a game that never moves: heading 0, one segment, food far away.

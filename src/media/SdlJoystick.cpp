@@ -43,7 +43,7 @@ veltrix::DirectionStates HatDirections(unsigned hat) {
     return states;
 }
 
-SdlJoystick::SdlJoystick() = default;
+SdlJoystick::SdlJoystick(std::chrono::milliseconds lookInterval) : lookInterval_(lookInterval) {}
 
 bool SdlJoystick::Available() {
     Start();
@@ -81,15 +81,13 @@ void SdlJoystick::Close(Device& device) const {
 }
 
 void SdlJoystick::UpdateDeviceList() {
-    // Also notices devices plugged in or pulled out since the last read. It
-    // asks the system each time, so while no device is open it is done a few
-    // times a second only, not at every tick: a pad plugged in mid-game is
-    // still steering within a quarter of a second.
+    // Looking costs system calls at every read, so while no device is open
+    // it is done every lookInterval_ only, not at every tick.
     const auto now = std::chrono::steady_clock::now();
-    if (!devices_.empty() || !lastLook_ || now - *lastLook_ >= LookInterval) {
-        sdl_->SDL_JoystickUpdate();
-        lastLook_ = now;
-    }
+    if (devices_.empty() && lastLook_ && now - *lastLook_ < lookInterval_) return;
+    lastLook_ = now;
+    // Also notices devices plugged in or pulled out since the last read.
+    sdl_->SDL_JoystickUpdate();
     std::vector<int> attached;
     const int count = sdl_->SDL_NumJoysticks();
     for (int index = 0; index < count; ++index) attached.push_back(sdl_->SDL_JoystickGetDeviceInstanceID(index));

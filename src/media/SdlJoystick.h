@@ -27,7 +27,10 @@ veltrix::DirectionStates HatDirections(unsigned hat);
 
 class SdlJoystick {
 public:
-    SdlJoystick();
+    // While no device is open, new ones are looked for every `lookInterval`
+    // (a pad plugged in mid-game steers within that time); while one is,
+    // at every read.
+    explicit SdlJoystick(std::chrono::milliseconds lookInterval = std::chrono::milliseconds(250));
     ~SdlJoystick();
     SdlJoystick(const SdlJoystick&) = delete;
     SdlJoystick& operator=(const SdlJoystick&) = delete;
@@ -52,8 +55,7 @@ private:
     veltrix::DirectionStates ReadDevice(const Device& device) const;
     void Close(Device& device) const;
 
-    static constexpr std::chrono::milliseconds LookInterval{250};
-
+    const std::chrono::milliseconds lookInterval_;
     const SdlLibrary* sdl_ = nullptr;  // loaded by the first read
     std::optional<std::chrono::steady_clock::time_point> lastLook_;  // for new devices
     bool started_ = false;

@@ -1,7 +1,9 @@
 // Game controllers and joysticks as players hold them, with devices made by
 // SDL itself: D-pads, hats and sticks, hot-plug, several at once, and a
 // mapping of the player's own.
+#include <QThread>
 #include <SDL.h>
+#include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -47,14 +49,15 @@ private:
     SDL_Joystick* stick_ = nullptr;
 };
 
-// The reader first, as in the game; devices come and go under it.
+// The reader first, as in the game; devices come and go under it. It looks
+// for new devices at every read, so each read shows the devices as they are.
 class Gamepads : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!reader.Available()) GTEST_SKIP() << "no SDL controller support";
         if (SDL_NumJoysticks() > 0) GTEST_SKIP() << "a real controller is attached";
     }
-    SdlJoystick reader;
+    SdlJoystick reader{std::chrono::milliseconds(0)};
 };
 
 // A known controller: SDL's virtual game controller maps its axes and
@@ -151,6 +154,18 @@ TEST_F(Gamepads, AControllerPluggedInDuringAGameIsUsedAtTheNextRead) {
     pad.Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
     EXPECT_EQ(reader.Read(), Left);
     EXPECT_EQ(reader.OpenDevices(), 1);
+}
+
+// The game's own reader looks for new devices a few times a second while
+// none is attached: a pad plugged in mid-game steers within a quarter second.
+TEST_F(Gamepads, WithNoneAttachedANewControllerSteersWithinAQuarterSecond) {
+    SdlJoystick game;
+    EXPECT_EQ(game.Read(), None);
+    VirtualDevice pad(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_TRUE(pad.Attached()) << SDL_GetError();
+    pad.Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    QThread::msleep(300);
+    EXPECT_EQ(game.Read(), Left);
 }
 
 TEST_F(Gamepads, AControllerPulledOutWhileHeldLeavesNothingHeld) {

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTest>
+#include <QThread>
 #include <QWidget>
 #include <functional>
 #include <SDL.h>
@@ -205,6 +206,10 @@ protected:
         ASSERT_GE(index, 0) << SDL_GetError();
         stick = SDL_JoystickOpen(index);
         ASSERT_NE(stick, nullptr) << SDL_GetError();
+        // While none is open the reader looks for new devices a few times a
+        // second; once it has this one, every poll reads it.
+        QThread::msleep(300);
+        input.Poll();
     }
     void TearDown() override {
         if (stick) SDL_JoystickClose(stick);
@@ -267,6 +272,7 @@ TEST(InputHotPlugTest, JoystickPluggedInLaterIsPickedUp) {
     ASSERT_GE(index, 0) << SDL_GetError();
     SDL_Joystick* stick = SDL_JoystickOpen(index);
     SDL_JoystickSetVirtualAxis(stick, 1, -32768);
+    QThread::msleep(300);  // the reader looks for new devices a few times a second
     EXPECT_EQ(reader.Read(), Up);
     SDL_JoystickClose(stick);
     SDL_JoystickDetachVirtual(index);
