@@ -56,6 +56,8 @@ measure() {
     game0=$(cpu_ns "$game"); x0=$(cpu_ns "$xvfb")
     sleep "$seconds"
     game1=$(cpu_ns "$game"); x1=$(cpu_ns "$xvfb")
+    [[ "$(awk '{ print $3 }' /proc/"$game"/stat 2>/dev/null)" =~ ^[RSD]$ ]] ||
+      { echo "cpu: the game has ended while measured" >&2; exit 1; }
     games+=($((game1 - game0))); xs+=($((x1 - x0)))
   done
   printf '%s\n' "${games[@]}" >"$work/games"
