@@ -8,10 +8,11 @@
 #include "window/QtTranslations.h"
 
 int main(int argc, char** argv) {
-    const FontWarmUp fonts;
+    FontWarmUp fonts;
     // Whole-number scale factors only: 1.25 would give tiles of uneven widths.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication app(argc, argv);
+    fonts.ApplicationReady();
     QApplication::setApplicationName(QStringLiteral("Veltrix"));
     // Ties the windows to the menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.veltrix_game.Veltrix"));
