@@ -86,14 +86,18 @@ void WriteDeviceWave(const QString& path, std::int16_t amplitude, std::uint32_t 
 }
 
 // Runs `script` with a player on SDL's disk device, lets the last effect
-// finish and returns every sample the device was given.
-std::vector<std::int16_t> DeviceSamples(const QString& workDir, const std::function<void(SdlSound&)>& script) {
+// finish and returns every sample the device was given. The device is
+// opened before the script unless `openFirst` is false.
+std::vector<std::int16_t> DeviceSamples(const QString& workDir, const std::function<void(SdlSound&)>& script,
+                                        bool openFirst = true) {
     const QString output = workDir + "/device.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", output.toLocal8Bit().constData(), 1);
     {
         SdlSound sound;
-        EXPECT_TRUE(sound.Available());
+        if (openFirst) {
+            EXPECT_TRUE(sound.Available());
+        }
         script(sound);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !sound.Playing(); }, 10000));
     }
@@ -258,25 +262,17 @@ TEST_F(SoundPlayer, TheDeviceClosesWhenQuietAndOpensAgainForTheNextEffect) {
 TEST_F(SoundPlayer, NothingOpensBeforeTheFirstEffect) {
     WriteDeviceWave(dir.path() + "/game/sounds/begin.wav", 1100, 4410);
     ASSERT_TRUE(QDir::setCurrent(dir.path() + "/game"));
-    const QString output = dir.path() + "/device.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", output.toLocal8Bit().constData(), 1);
-    {
-        SdlSound sound;
-        QThread::msleep(200);
-        EXPECT_FALSE(sound.DeviceOpen());
-        EXPECT_EQ(AudioDeviceThreads(), 0);
-        EXPECT_FALSE(QFileInfo::exists(output));
-        sound.Play(veltrix::SoundEffect::Start);
-        EXPECT_TRUE(sound.DeviceOpen());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !sound.Playing(); }, 10000));
-    }
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    QFile file(output);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    std::vector<std::int16_t> samples(static_cast<std::size_t>(bytes.size()) / 2);
-    std::memcpy(samples.data(), bytes.constData(), samples.size() * 2);
+    const auto samples = DeviceSamples(
+        dir.path(),
+        [&](SdlSound& sound) {
+            QThread::msleep(200);
+            EXPECT_FALSE(sound.DeviceOpen());
+            EXPECT_EQ(AudioDeviceThreads(), 0);
+            EXPECT_FALSE(QFileInfo::exists(dir.path() + "/device.raw"));
+            sound.Play(veltrix::SoundEffect::Start);
+            EXPECT_TRUE(sound.DeviceOpen());
+        },
+        false);
     EXPECT_EQ(CountOf(samples, 1100), 4410u * 2);
 }
 
