@@ -42,8 +42,7 @@ TMainForm::TMainForm(veltrix::SoundInterface& sound, std::unique_ptr<veltrix::Ra
     for (QAction* action : ui->NGame->actions())
         if (action->isSeparator()) action->setObjectName(separator++ == 0 ? "N6" : "N8");
 
-    // The menu keeps the desktop's font and colours; set first, so the
-    // form's own below pass it by instead of laying it out twice.
+    // The menu keeps the desktop's font and colours, whatever the form's own.
     ui->MainMenu->setFont(QApplication::font());
     QPalette desktop = QApplication::palette();
     desktop.setResolveMask(~QPalette::ResolveMask(0));  // every role set, none inherited from the black form
