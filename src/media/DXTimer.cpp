@@ -29,6 +29,9 @@ std::uint32_t TDXTimer::Interval() const {
 }
 
 void TDXTimer::SetInterval(std::uint32_t value) {
+    // Written back after every command and tick, mostly unchanged: the timer
+    // is then left alone rather than stopped and started again.
+    if (value == schedule_->Interval()) return;
     schedule_->SetInterval(value);
     Update();
 }
