@@ -9,13 +9,13 @@
 #include <ctime>
 #include <vector>
 
-#include "media/DXDraw.h"
+#include "desktop/devices/GameSurface.h"
 
 namespace {
 
-constexpr std::size_t FrameBytes = std::size_t{TDXDraw::SurfaceWidth} * TDXDraw::SurfaceHeight * 4;
+constexpr std::size_t FrameBytes = std::size_t{GameSurface::SurfaceWidth} * GameSurface::SurfaceHeight * 4;
 
-void ComposeFrame(TDXDraw& draw, const veltrix::TextStyle& style) {
+void ComposeFrame(GameSurface& draw, const veltrix::TextStyle& style) {
     draw.Fill(0);
     draw.Draw(veltrix::PictureBackground, 0, 0, 0);
     for (int i = 0; i < 200; ++i)
@@ -56,7 +56,7 @@ void BM_MemcpyFrame(benchmark::State& state) {
 // the ratio of frame to memcpy.
 template <bool WithFlip>
 void BM_Frame(benchmark::State& state) {
-    TDXDraw draw;
+    GameSurface draw;
     if (!draw.Initialize()) {
         state.SkipWithError("surface could not be set up");
         return;
@@ -90,7 +90,7 @@ void BM_Frame(benchmark::State& state) {
 // the repaint that the flip asks for (on Qt's offscreen platform, so the
 // window's own painting is measured but no X server). The counter says how
 // much of the frame was handed to the window on average.
-void ComposeMovingFrame(TDXDraw& draw, int step) {
+void ComposeMovingFrame(GameSurface& draw, int step) {
     draw.Fill(0);
     draw.Draw(veltrix::PictureBackground, 0, 0, 0);
     for (int i = 1; i <= 5; ++i)
@@ -113,8 +113,8 @@ protected:
 
 template <bool WholeFrame>
 void BM_Present(benchmark::State& state) {
-    TDXDraw draw;
-    draw.resize(TDXDraw::SurfaceWidth, TDXDraw::SurfaceHeight);
+    GameSurface draw;
+    draw.resize(GameSurface::SurfaceWidth, GameSurface::SurfaceHeight);
     draw.show();
     if (!draw.Initialize()) {
         state.SkipWithError("surface could not be set up");
@@ -132,7 +132,7 @@ void BM_Present(benchmark::State& state) {
         QCoreApplication::processEvents();
     }
     state.counters["presented_share"] =
-        area.pixels / (static_cast<double>(state.iterations()) * TDXDraw::SurfaceWidth * TDXDraw::SurfaceHeight);
+        area.pixels / (static_cast<double>(state.iterations()) * GameSurface::SurfaceWidth * GameSurface::SurfaceHeight);
 }
 
 BENCHMARK(BM_MemcpyFrame);

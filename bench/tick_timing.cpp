@@ -16,7 +16,7 @@
 #include <sys/resource.h>
 #include <vector>
 
-#include "media/DXTimer.h"
+#include "desktop/devices/TickTimer.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     window.resize(502, 576);
     window.show();
 
-    TDXTimer timer;
+    TickTimer timer;
     timer.SetWindow(&window);
     // The timing itself is measured, not whether a window manager gave us the focus.
     timer.SetActiveOnly(false);

@@ -13,8 +13,8 @@ clang++ -std=c++20 -g -O1 -fno-omit-frame-pointer \
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
   -I"$root/src" \
   "$root/tests/fuzz/ReaderFuzz.cpp" \
-  "$root/src/game/SavedGameText.cpp" \
-  "$root/src/game/FileError.cpp" \
+  "$root/src/core/saves/SavedGameText.cpp" \
+  "$root/src/core/saves/FileError.cpp" \
   -o "$out/reader_fuzz"
 
 # New inputs go to the build folder's corpus; the seeds in the tree are only read.

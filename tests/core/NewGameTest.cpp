@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "GameDoubles.h"
-#include "game/Captions.h"
-#include "game/ErrorText.h"
-#include "game/Rules.h"
+#include "core/game/Captions.h"
+#include "core/game/ErrorText.h"
+#include "core/game/Rules.h"
 
 using namespace veltrix;
 using veltrix::testing::World;
@@ -35,10 +35,10 @@ TEST(NewGame, ReplacesAnAdvancedGameWithTheStartState) {
     EXPECT_TRUE(world.timer.enabled);
     EXPECT_EQ(state.Serpent.Direction, HeadingUp);
     EXPECT_EQ(state.Serpent.Length, 5);
-    const TSegment start[] = {{100, 400}, {100, 425}, {100, 450}, {100, 475}, {100, 500}};
+    const Cell start[] = {{100, 400}, {100, 425}, {100, 450}, {100, 475}, {100, 500}};
     for (int i = 1; i <= 5; ++i) EXPECT_EQ(state.Serpent.Body[i], start[i - 1]) << "segment " << i;
-    EXPECT_EQ(state.Serpent.Body[6], (TSegment{150, 0})) << "entries past the length keep their values";
-    EXPECT_EQ(state.Food, (TSegment{250, 350}));
+    EXPECT_EQ(state.Serpent.Body[6], (Cell{150, 0})) << "entries past the length keep their values";
+    EXPECT_EQ(state.Food, (Cell{250, 350}));
     EXPECT_EQ(world.caption.captions, std::vector<std::string>{StartCaption()});
     EXPECT_EQ(world.sound.played, std::vector<SoundEffect>{SoundEffect::Start});
     EXPECT_TRUE(world.surface.ops.empty()) << "a new game draws nothing itself";

@@ -6,10 +6,10 @@
 
 #include "GameDoubles.h"
 #include "SavesFilesFixture.h"
-#include "game/Rules.h"
-#include "game/FileError.h"
-#include "game/SavedGameCommands.h"
-#include "game/SavedGameText.h"
+#include "core/game/Rules.h"
+#include "core/saves/FileError.h"
+#include "core/saves/SavedGameCommands.h"
+#include "core/saves/SavedGameText.h"
 
 namespace veltrix {
 namespace {
@@ -93,12 +93,12 @@ TEST_F(SavesCommands, LoadStoresTheFileAndEnablesTheTimer) {
     EXPECT_EQ(state.Score, 30);
     EXPECT_EQ(state.Level, 2);
     EXPECT_EQ(state.Serpent.Length, 2);
-    EXPECT_EQ(state.Food, (TSegment{-25, 0}));
+    EXPECT_EQ(state.Food, (Cell{-25, 0}));
     EXPECT_EQ(state.Serpent.Direction, HeadingLeft);
-    EXPECT_EQ(state.Serpent.Body[1], (TSegment{50, 75}));
-    EXPECT_EQ(state.Serpent.Body[2], (TSegment{75, 75}));
-    EXPECT_EQ(state.Serpent.Body[3], (TSegment{100, 450}));  // beyond the length: kept
-    EXPECT_EQ(state.Serpent.Body[7], (TSegment{9, 9}));
+    EXPECT_EQ(state.Serpent.Body[1], (Cell{50, 75}));
+    EXPECT_EQ(state.Serpent.Body[2], (Cell{75, 75}));
+    EXPECT_EQ(state.Serpent.Body[3], (Cell{100, 450}));  // beyond the length: kept
+    EXPECT_EQ(state.Serpent.Body[7], (Cell{9, 9}));
 }
 
 TEST_F(SavesCommands, SavedGameLoadsBackIntoAnotherGame) {

@@ -14,7 +14,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "game/SafeFile.h"
+#include "core/saves/SafeFile.h"
 
 namespace veltrix::testing {
 

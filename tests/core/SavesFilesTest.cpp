@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include "SavesFilesFixture.h"
-#include "game/ErrorText.h"
-#include "game/FileError.h"
-#include "game/SafeFile.h"
+#include "core/game/ErrorText.h"
+#include "core/saves/FileError.h"
+#include "core/saves/SafeFile.h"
 
 namespace veltrix {
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "GameDoubles.h"
-#include "game/Rules.h"
-#include "game/FileError.h"
-#include "game/SavedGameText.h"
+#include "core/game/Rules.h"
+#include "core/saves/FileError.h"
+#include "core/saves/SavedGameText.h"
 
 namespace veltrix {
 namespace {
@@ -73,7 +73,7 @@ TEST_P(SavesRoundTrip, ReadsBackWhatWasWritten) {
     const RoundTripCase& c = GetParam();
     GameState loaded;
     for (auto& segment : loaded.Serpent.Body) segment = {-1, -1};
-    const TSegment beyond = loaded.Serpent.Body[BodyCapacity];
+    const Cell beyond = loaded.Serpent.Body[BodyCapacity];
     loaded.Interval = 55;
     GameState saved = c.state;
     saved.Interval = c.interval;
@@ -194,8 +194,8 @@ TEST(SavesFileRead, LengthKeepsLowEightBitsAndReadsThatManySegments) {
     const std::string text = Lines({100, 0, 1, 261, 250, 350, 1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
     const SavedGameRecord record = ReadSavedGame(text);
     ASSERT_EQ(record.Length, 5);
-    for (int k = 1; k <= 5; ++k) EXPECT_EQ(record.Body[k], (TSegment{2 * k - 1, 2 * k})) << k;
-    EXPECT_EQ(record.Body[6], TSegment{});
+    for (int k = 1; k <= 5; ++k) EXPECT_EQ(record.Body[k], (Cell{2 * k - 1, 2 * k})) << k;
+    EXPECT_EQ(record.Body[6], Cell{});
 }
 
 TEST(SavesFileRead, LengthAboveCapacityIsRefused) {
@@ -217,9 +217,9 @@ TEST(SavesFileRead, ShortFileReadsZerosForMissingValues) {
     const SavedGameRecord record = ReadSavedGame(Lines({80, 30, 2, 3, 25, 50, 4, 100, 200}));
     EXPECT_EQ(record.Length, 3);
     EXPECT_EQ(record.Direction, 4);
-    EXPECT_EQ(record.Body[1], (TSegment{100, 200}));
-    EXPECT_EQ(record.Body[2], TSegment{});
-    EXPECT_EQ(record.Body[3], TSegment{});
+    EXPECT_EQ(record.Body[1], (Cell{100, 200}));
+    EXPECT_EQ(record.Body[2], Cell{});
+    EXPECT_EQ(record.Body[3], Cell{});
 }
 
 TEST(SavesStore, CutsFieldsAndKeepsEntriesBeyondLength) {
@@ -234,12 +234,12 @@ TEST(SavesStore, CutsFieldsAndKeepsEntriesBeyondLength) {
     EXPECT_EQ(state.Score, -30);
     EXPECT_EQ(state.Level, 1);
     EXPECT_EQ(state.Serpent.Length, 2);
-    EXPECT_EQ(state.Food, (TSegment{-25, 600}));
+    EXPECT_EQ(state.Food, (Cell{-25, 600}));
     EXPECT_EQ(state.Serpent.Direction, 4);
-    EXPECT_EQ(state.Serpent.Body[1], (TSegment{10, 20}));
-    EXPECT_EQ(state.Serpent.Body[2], (TSegment{30, 40}));
-    EXPECT_EQ(state.Serpent.Body[3], (TSegment{3, -3}));
-    EXPECT_EQ(state.Serpent.Body[0], TSegment{});
+    EXPECT_EQ(state.Serpent.Body[1], (Cell{10, 20}));
+    EXPECT_EQ(state.Serpent.Body[2], (Cell{30, 40}));
+    EXPECT_EQ(state.Serpent.Body[3], (Cell{3, -3}));
+    EXPECT_EQ(state.Serpent.Body[0], Cell{});
 }
 
 } // namespace

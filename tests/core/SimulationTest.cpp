@@ -7,8 +7,8 @@
 #include <random>
 
 #include "GameDoubles.h"
-#include "game/Random.h"
-#include "game/Rules.h"
+#include "core/game/Random.h"
+#include "core/game/Rules.h"
 
 using namespace veltrix;
 
@@ -26,13 +26,13 @@ struct Player final : InputInterface {
     std::mt19937 dice;
     DirectionStates Poll() override {
         if (dice() % 10 == 0) return {dice() % 2 == 0, dice() % 2 == 0, dice() % 2 == 0, dice() % 2 == 0};
-        const TSerpent& serpent = state->Serpent;
-        const TSegment head = serpent.Body[1];
-        const TSegment steps[] = {{0, 0}, {0, -CellSize}, {0, CellSize}, {-CellSize, 0}, {CellSize, 0}};
+        const Serpent& serpent = state->Serpent;
+        const Cell head = serpent.Body[1];
+        const Cell steps[] = {{0, 0}, {0, -CellSize}, {0, CellSize}, {-CellSize, 0}, {CellSize, 0}};
         int best = 0;
         long bestDistance = 0;
         for (int heading = 1; heading <= 4; ++heading) {
-            const TSegment next{head.X + steps[heading].X, head.Y + steps[heading].Y};
+            const Cell next{head.X + steps[heading].X, head.Y + steps[heading].Y};
             bool safe = next.X >= 0 && next.X <= FieldMaxX && next.Y >= 0 && next.Y <= FieldMaxY;
             for (int i = 1; safe && i < serpent.Length; ++i) safe = serpent.Body[i] != next;
             if (!safe) continue;
@@ -43,7 +43,7 @@ struct Player final : InputInterface {
     }
 };
 
-bool OnGrid(const TSegment& s) {
+bool OnGrid(const Cell& s) {
     return s.X >= 0 && s.X <= FieldMaxX && s.Y >= 0 && s.Y <= FieldMaxY && s.X % CellSize == 0 &&
            s.Y % CellSize == 0;
 }
@@ -68,7 +68,7 @@ TEST(Simulation, RandomGamesKeepTheirInvariants) {
 
         NewGame(state, ports);
         for (int tick = 0; tick < 15000; ++tick) {
-            const TSegment foodBefore = state.Food;
+            const Cell foodBefore = state.Food;
             Tick(state, ports);
             ASSERT_LE(state.Serpent.Length, BodyCapacity);
             ASSERT_TRUE(OnGrid(state.Food));

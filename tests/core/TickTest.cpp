@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "GameDoubles.h"
-#include "game/Captions.h"
-#include "game/Rules.h"
+#include "core/game/Captions.h"
+#include "core/game/Rules.h"
 
 using namespace veltrix;
 using veltrix::testing::World;
@@ -26,9 +26,9 @@ protected:
         world.caption.captions.clear();
     }
     void Tick() { veltrix::Tick(state, world.Ports()); }
-    void Lay(std::initializer_list<TSegment> body, std::uint8_t heading) {
+    void Lay(std::initializer_list<Cell> body, std::uint8_t heading) {
         int i = 0;
-        for (const TSegment& s : body) state.Serpent.Body[++i] = s;
+        for (const Cell& s : body) state.Serpent.Body[++i] = s;
         state.Serpent.Length = static_cast<std::uint8_t>(i);
         state.Serpent.Direction = heading;
     }
@@ -50,12 +50,12 @@ const std::vector<std::string> GameOverPicture = {
 TEST_F(TickTest, StartPositionReachesTheTopAfter16TicksAndEndsOnThe17th) {
     StartGame();
     for (int i = 0; i < 16; ++i) Tick();
-    EXPECT_EQ(state.Serpent.Body[1], (TSegment{100, 0}));
+    EXPECT_EQ(state.Serpent.Body[1], (Cell{100, 0}));
     EXPECT_TRUE(world.timer.enabled);
     EXPECT_TRUE(world.sound.played.empty());
 
     Tick();
-    EXPECT_EQ(state.Serpent.Body[1], (TSegment{100, -25})) << "the fatal position is kept";
+    EXPECT_EQ(state.Serpent.Body[1], (Cell{100, -25})) << "the fatal position is kept";
     EXPECT_FALSE(world.timer.enabled);
     EXPECT_EQ(world.sound.played, std::vector<SoundEffect>{SoundEffect::GameOver});
     EXPECT_TRUE(world.caption.captions.empty()) << "ending leaves the caption";
@@ -105,7 +105,7 @@ TEST_F(TickTest, ReversalEndsTheGameOnlyFromThreeSegments) {
         world.timer.enabled = true;
         world.input.held = {.Up = true, .Left = true};
         Tick();
-        EXPECT_EQ(state.Serpent.Body[1], (TSegment{175, 200}));
+        EXPECT_EQ(state.Serpent.Body[1], (Cell{175, 200}));
         EXPECT_EQ(world.timer.enabled, length < 3) << "length " << length;
     }
 }
@@ -115,7 +115,7 @@ TEST_F(TickTest, HeadMayTakeTheCellTheTailLeavesInTheSameTick) {
     state.Food = {0, 0};
     Lay({{100, 100}, {125, 100}, {125, 125}, {100, 125}}, HeadingDown);
     Tick();
-    EXPECT_EQ(state.Serpent.Body[1], (TSegment{100, 125}));
+    EXPECT_EQ(state.Serpent.Body[1], (Cell{100, 125}));
     EXPECT_TRUE(world.timer.enabled);
 }
 
@@ -138,16 +138,16 @@ TEST_F(TickTest, EatingScoresPlacesFoodAndShowsGrowthOneTickLater) {
     EXPECT_EQ(world.caption.captions, std::vector<std::string>{RunningCaption(10, 1)});
     EXPECT_EQ(world.sound.played, std::vector<SoundEffect>{SoundEffect::Eat});
     EXPECT_EQ(world.random.ranges, (std::vector<int>{20, 23}));
-    EXPECT_EQ(state.Food, (TSegment{250, 125}));
+    EXPECT_EQ(state.Food, (Cell{250, 125}));
     EXPECT_EQ(state.Serpent.Length, 6);
-    EXPECT_EQ(state.Serpent.Body[6], (TSegment{125, 475}));
+    EXPECT_EQ(state.Serpent.Body[6], (Cell{125, 475}));
     EXPECT_EQ(BodyDraws(), 5);
     EXPECT_EQ(world.surface.ops.at(world.surface.ops.size() - 2), "draw 1 250,125 p0");
 
     Forget();
     Tick();
     EXPECT_EQ(BodyDraws(), 6);
-    EXPECT_EQ(state.Serpent.Body[6], (TSegment{100, 475})) << "the new segment takes the old tail's place";
+    EXPECT_EQ(state.Serpent.Body[6], (Cell{100, 475})) << "the new segment takes the old tail's place";
 }
 
 TEST_F(TickTest, FoodIsNeverPlacedOnTheSerpent) {
@@ -156,7 +156,7 @@ TEST_F(TickTest, FoodIsNeverPlacedOnTheSerpent) {
     // After the move the serpent covers (100,375)..(100,475): columns 4, rows 15..19.
     world.random.values = {4, 15, 4, 19, 4, 17, 3, 15};
     Tick();
-    EXPECT_EQ(state.Food, (TSegment{75, 375}));
+    EXPECT_EQ(state.Food, (Cell{75, 375}));
     EXPECT_EQ(world.random.ranges.size(), 8u);
 }
 
@@ -175,8 +175,8 @@ TEST_F(TickTest, LevelAdvanceResetsTheSerpentAndShowsOnlyFood) {
     EXPECT_TRUE(world.timer.enabled);
     EXPECT_EQ(state.Serpent.Direction, HeadingUp);
     EXPECT_EQ(state.Serpent.Length, 6);
-    for (int i = 1; i <= 5; ++i) EXPECT_EQ(state.Serpent.Body[i], (TSegment{100, 375 + 25 * i}));
-    EXPECT_EQ(state.Serpent.Body[6], (TSegment{125, 500}));
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(state.Serpent.Body[i], (Cell{100, 375 + 25 * i}));
+    EXPECT_EQ(state.Serpent.Body[6], (Cell{125, 500}));
     const std::vector<std::string> tail(world.surface.ops.end() - 3, world.surface.ops.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"fill 0", "draw 1 0,0 p0", "flip"}));
 }
@@ -218,7 +218,7 @@ TEST_F(TickTest, ZeroStateEatsTheFoodAtTheOrigin) {
     EXPECT_EQ(state.Score, 10);
     EXPECT_EQ(world.caption.captions, std::vector<std::string>{RunningCaption(10, 0)});
     EXPECT_EQ(state.Serpent.Length, 1);
-    EXPECT_EQ(state.Serpent.Body[1], (TSegment{25, 0}));
+    EXPECT_EQ(state.Serpent.Body[1], (Cell{25, 0}));
     EXPECT_TRUE(world.timer.enabled);
 }
 
@@ -227,7 +227,7 @@ TEST_F(TickTest, NoHeadingWithTwoSegmentsEndsTheGame) {
     state.Food = {300, 300};
     Lay({{100, 100}, {125, 100}}, HeadingNone);
     Tick();
-    EXPECT_EQ(state.Serpent.Body[1], (TSegment{100, 100}));
+    EXPECT_EQ(state.Serpent.Body[1], (Cell{100, 100}));
     EXPECT_FALSE(world.timer.enabled);
 }
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "game/TickSchedule.h"
+#include "core/game/TickSchedule.h"
 
 using veltrix::TickSchedule;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/Interfaces.h"
+#include "core/game/Interfaces.h"
 
 namespace veltrix {
 

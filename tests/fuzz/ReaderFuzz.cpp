@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "game/GameState.h"
-#include "game/FileError.h"
-#include "game/SavedGameText.h"
+#include "core/game/GameState.h"
+#include "core/saves/FileError.h"
+#include "core/saves/SavedGameText.h"
 
 namespace {
 

@@ -1,0 +1,28 @@
+#pragma once
+// The game's rules: new game, one tick, game over. Free functions over the
+// plain state, talking to the machine only through GamePorts.
+
+#include "core/game/GameState.h"
+#include "core/game/Interfaces.h"
+
+namespace veltrix {
+
+constexpr std::int32_t PointsPerFood = 10;
+constexpr std::int32_t LevelThreshold = 300;
+constexpr std::uint32_t IntervalStep = 10;
+constexpr Cell StartFood{250, 350};
+
+// Plays the effect only while sound effects are switched on.
+void PlayEffect(const GameState& state, SoundInterface& sound, SoundEffect effect);
+
+// Puts the five-segment serpent at its start place, heading up.
+void PlaceAtStart(Serpent& serpent);
+
+void NewGame(GameState& state, const GamePorts& ports);
+
+// One tick: input, frame, movement, collisions, eating, presentation.
+void Tick(GameState& state, const GamePorts& ports);
+
+void GameOver(GameState& state, const GamePorts& ports);
+
+} // namespace veltrix

@@ -1,0 +1,29 @@
+#include "core/saves/SavedGameCommands.h"
+
+#include "core/saves/SavedGameText.h"
+
+namespace veltrix {
+
+void SaveGameFile(const std::string& path, const GameState& state, FileSystem& fs) {
+    SaveFileSafely(path, WriteSavedGame(state), fs);
+}
+
+void LoadGameFile(const std::string& path, GameState& state, FileSystem& fs) {
+    const LoadedFile file = LoadFileSafely(path, SavedGameInputLimit, fs);
+    const SavedGameRecord record = ReadSavedGame(file.Bytes, file.CutShort);
+    StoreSavedGame(record, state);
+}
+
+void SaveCommand(const ChooseSavedGame& choose, const GameState& state, TimerInterface& timer, FileSystem& fs) {
+    timer.SetEnabled(false);
+    if (const auto path = choose()) SaveGameFile(*path, state, fs);
+    timer.SetEnabled(true);
+}
+
+void LoadCommand(const ChooseSavedGame& choose, GameState& state, TimerInterface& timer, FileSystem& fs) {
+    timer.SetEnabled(false);
+    if (const auto path = choose()) LoadGameFile(*path, state, fs);
+    timer.SetEnabled(true);
+}
+
+} // namespace veltrix

@@ -1,0 +1,157 @@
+#include "desktop/devices/SdlJoystick.h"
+
+#include <SDL.h>
+#include <cstdlib>
+
+#include "desktop/devices/SdlRuntime.h"
+
+namespace {
+constexpr int AxisRange = 1000;
+constexpr int DeadZone = AxisRange / 2;
+
+veltrix::DirectionStates& operator|=(veltrix::DirectionStates& a, const veltrix::DirectionStates& b) {
+    a.Up = a.Up || b.Up;
+    a.Down = a.Down || b.Down;
+    a.Left = a.Left || b.Left;
+    a.Right = a.Right || b.Right;
+    return a;
+}
+}  // namespace
+
+int ScaleJoystickAxis(int raw) {
+    const int scaled = raw >= 0 ? raw * AxisRange / SDL_JOYSTICK_AXIS_MAX
+                                : raw * AxisRange / -SDL_JOYSTICK_AXIS_MIN;
+    if (std::abs(scaled) <= DeadZone) return 0;
+    return scaled < -AxisRange ? -AxisRange : scaled > AxisRange ? AxisRange : scaled;
+}
+
+veltrix::DirectionStates JoystickDirections(int x, int y) {
+    veltrix::DirectionStates states;
+    states.Left = x < 0;
+    states.Right = x > 0;
+    states.Up = y < 0;
+    states.Down = y > 0;
+    return states;
+}
+
+veltrix::DirectionStates HatDirections(unsigned hat) {
+    veltrix::DirectionStates states;
+    states.Up = (hat & SDL_HAT_UP) != 0;
+    states.Down = (hat & SDL_HAT_DOWN) != 0;
+    states.Left = (hat & SDL_HAT_LEFT) != 0;
+    states.Right = (hat & SDL_HAT_RIGHT) != 0;
+    return states;
+}
+
+SdlJoystick::SdlJoystick(std::chrono::milliseconds lookInterval) : lookInterval_(lookInterval) {}
+
+bool SdlJoystick::Available() {
+    Start();
+    return available_;
+}
+
+void SdlJoystick::Start() {
+    // Started at the first read, the first tick of a game, so the program
+    // starts without looking for devices and none is touched before a game.
+    if (started_) return;
+    started_ = true;
+    sdl_ = LoadSdl();
+    if (!sdl_) return;
+    const auto lock = LockSdlStart(*sdl_);
+    // Also starts joystick support, and reads SDL_GAMECONTROLLERCONFIG.
+    available_ = sdl_->SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    // Nobody drains SDL's event queue; devices are read directly after an update.
+    if (available_) {
+        sdl_->SDL_JoystickEventState(SDL_IGNORE);
+        sdl_->SDL_GameControllerEventState(SDL_IGNORE);
+    }
+}
+
+SdlJoystick::~SdlJoystick() {
+    if (!available_) return;
+    for (auto& [id, device] : devices_) Close(device);
+    const auto lock = LockSdlStart(*sdl_);
+    sdl_->SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void SdlJoystick::Close(Device& device) const {
+    if (device.controller) sdl_->SDL_GameControllerClose(device.controller);
+    if (device.joystick) sdl_->SDL_JoystickClose(device.joystick);
+    device = {};
+}
+
+void SdlJoystick::UpdateDeviceList() {
+    // Looking costs system calls at every read, so while no device is open
+    // it is done every lookInterval_ only, not at every tick.
+    const auto now = std::chrono::steady_clock::now();
+    if (devices_.empty() && lastLook_ && now - *lastLook_ < lookInterval_) return;
+    lastLook_ = now;
+    // Also notices devices plugged in or pulled out since the last read.
+    sdl_->SDL_JoystickUpdate();
+    std::vector<int> attached;
+    const int count = sdl_->SDL_NumJoysticks();
+    for (int index = 0; index < count; ++index) attached.push_back(sdl_->SDL_JoystickGetDeviceInstanceID(index));
+    if (attached == knownList_) return;
+    knownList_ = attached;
+    failed_.clear();
+
+    // A pulled-out device leaves nothing behind, no held direction included.
+    for (auto it = devices_.begin(); it != devices_.end();) {
+        bool present = false;
+        for (int id : attached) present = present || id == it->first;
+        if (present) {
+            ++it;
+        } else {
+            Close(it->second);
+            it = devices_.erase(it);
+        }
+    }
+    bool opened = false;
+    for (int index = 0; index < count; ++index) {
+        const int id = attached[static_cast<std::size_t>(index)];
+        if (id < 0 || devices_.count(id) || failed_.count(id)) continue;
+        Device device;
+        if (sdl_->SDL_IsGameController(index))
+            device.controller = sdl_->SDL_GameControllerOpen(index);
+        else
+            device.joystick = sdl_->SDL_JoystickOpen(index);
+        if (device.controller || device.joystick) {
+            devices_.emplace(id, device);
+            opened = true;
+        } else {
+            failed_.insert(id);
+        }
+    }
+    // Some drivers fill in a newly opened device's state only at an update:
+    // without this its first read would show nothing held.
+    if (opened) sdl_->SDL_JoystickUpdate();
+}
+
+veltrix::DirectionStates SdlJoystick::ReadDevice(const Device& device) const {
+    veltrix::DirectionStates states;
+    if (SDL_GameController* pad = device.controller) {
+        states = JoystickDirections(ScaleJoystickAxis(sdl_->SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX)),
+                                    ScaleJoystickAxis(sdl_->SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY)));
+        veltrix::DirectionStates dpad;
+        dpad.Up = sdl_->SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP) != 0;
+        dpad.Down = sdl_->SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN) != 0;
+        dpad.Left = sdl_->SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT) != 0;
+        dpad.Right = sdl_->SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) != 0;
+        return states |= dpad;
+    }
+    SDL_Joystick* stick = device.joystick;
+    if (sdl_->SDL_JoystickNumAxes(stick) >= 2)
+        states = JoystickDirections(ScaleJoystickAxis(sdl_->SDL_JoystickGetAxis(stick, 0)),
+                                    ScaleJoystickAxis(sdl_->SDL_JoystickGetAxis(stick, 1)));
+    if (sdl_->SDL_JoystickNumHats(stick) >= 1) states |= HatDirections(sdl_->SDL_JoystickGetHat(stick, 0));
+    return states;
+}
+
+veltrix::DirectionStates SdlJoystick::Read() {
+    Start();
+    if (!available_) return {};
+    UpdateDeviceList();
+    veltrix::DirectionStates states;
+    for (const auto& [id, device] : devices_) states |= ReadDevice(device);
+    return states;
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The game's three pictures. Each is loaded once from its source and then
+// prepared for fast drawing: the tiles get their key colour turned into
+// fully transparent pixels and a list of opaque runs per row, so drawing a
+// tile is a handful of row copies. Loading can run on a worker thread while
+// the window comes up; whoever needs the pictures waits for it.
+
+#include <QImage>
+#include <QRgb>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <future>
+#include <vector>
+
+#include "core/game/Interfaces.h"
+
+class Sprite {
+public:
+    QString Source;            // where Load() reads the picture from
+    bool Transparent = false;
+    QRgb TransparentColor = 0; // compared on RGB only
+    bool SystemMemory = false; // stays in main memory; every picture does here, so it changes nothing
+
+    const QImage& Picture() const { return picture_; }  // as loaded
+    // 32 bits a pixel: opaque pixels as loaded with alpha 255, key pixels 0.
+    // Without key pixels it shares the loaded picture's pixels.
+    const QImage& Prepared() const { return prepared_; }
+    int Width() const { return prepared_.width(); }
+    int Height() const { return prepared_.height(); }
+    // True when the prepared picture has no transparent pixel at all.
+    bool Opaque() const { return opaque_; }
+
+    // One opaque stretch of a prepared row: columns [Begin, End).
+    struct Run {
+        std::int32_t Begin;
+        std::int32_t End;
+    };
+    // Opaque runs of row y of the prepared picture, left to right.
+    const Run* RowRuns(int y, int* count) const;
+
+private:
+    friend class SpriteSet;
+    QImage picture_;
+    QImage prepared_;
+    std::vector<Run> runs_;
+    std::vector<std::int32_t> rowStart_; // Height()+1 offsets into runs_
+    bool opaque_ = false;
+};
+
+class SpriteSet {
+public:
+    static constexpr int Count = 3;
+
+    SpriteSet();
+
+    Sprite& Items(int index) { return items_[static_cast<std::size_t>(index)]; }
+    const Sprite& Items(int index) const { return items_[static_cast<std::size_t>(index)]; }
+
+    // Starts reading every picture on a worker thread, unless read already.
+    void LoadInBackground();
+    // Reads every picture from its Source, or takes what the worker read
+    // (once; later calls keep what was read). Returns false and names the
+    // first picture that failed.
+    bool Load(QString* error = nullptr);
+    bool Loaded() const { return loaded_; }
+    // Converts the loaded pictures for drawing. Done once, never per frame.
+    bool Prepare(QString* error = nullptr);
+    bool Prepared() const { return prepared_; }
+
+    // 256 entries: the sixteen system colours at 0-7 and 248-255, then the
+    // palette colours of any picture with 8 bits or fewer per pixel. Made
+    // when first asked for, from the pictures as loaded then.
+    const std::array<QRgb, 256>& ColorTable();
+
+private:
+    struct Reading {
+        std::array<QImage, Count> pictures;
+        QString error;  // empty when every picture was read
+    };
+    static Reading Read(const std::array<QString, Count>& sources);
+    void MakeColorTable();
+
+    std::array<Sprite, Count> items_;
+    std::future<Reading> reading_;
+    std::array<QRgb, 256> colorTable_{};
+    bool colorTableMade_ = false;
+    bool loaded_ = false;
+    bool prepared_ = false;
+};

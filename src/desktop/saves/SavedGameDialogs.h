@@ -1,0 +1,34 @@
+#pragma once
+// The save and load commands with their file dialogs. The window owns the
+// two dialogs, configures them once at start and runs a command per click.
+
+#include <QFileDialog>
+#include <QString>
+#include <optional>
+#include <string>
+
+#include "core/game/GameState.h"
+#include "core/game/Interfaces.h"
+
+// Where both dialogs open: "saves" beside the program when that folder
+// exists and can be written (a game run from its build folder), otherwise the
+// player's own data folder, $XDG_DATA_HOME/veltrix/saves (an installed game,
+// whose program folder is not the player's to write).
+QString SavedGamesFolder(const QString& programFolder);
+QString SavedGamesFolder();  // for the running program
+
+// Qt's own dialog (the native one cannot return a file that does not exist),
+// the "savl" extension added to a name typed without one, one filter, no
+// overwrite question, and the chosen file need not exist. A folder that does
+// not exist yet is made when the dialog first runs.
+void ConfigureSavedGameDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode, const QString& folder);
+
+// Runs the dialog; the chosen path in the system's encoding, or nothing when
+// the player cancels.
+std::optional<std::string> RunSavedGameDialog(QFileDialog& dialog);
+
+// Timer off, dialog, file, timer on. A file error (veltrix::FileError, a
+// std::runtime_error whose what() is the box's text) leaves the timer off.
+// The game's interval travels in the state.
+void RunSaveCommand(QFileDialog& dialog, const veltrix::GameState& state, veltrix::TimerInterface& timer);
+void RunLoadCommand(QFileDialog& dialog, veltrix::GameState& state, veltrix::TimerInterface& timer);

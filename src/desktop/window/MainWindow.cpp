@@ -1,0 +1,203 @@
+#include "desktop/window/MainWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QLayout>
+#include <QMenuBar>
+
+#include "desktop/about/AboutDialog.h"
+#include "core/game/Rules.h"
+#include "desktop/devices/GameSurface.h"
+#include "desktop/devices/InputReader.h"
+#include "desktop/devices/TickTimer.h"
+#include "desktop/saves/SavedGameDialogs.h"
+#include "ui_mainwindow.h"
+#include "desktop/window/GameFront.h"
+#include "desktop/window/Guarded.h"
+
+namespace {
+
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (int size : {32, 48, 64, 128, 256}) icon.addFile(QStringLiteral(":/icon-%1.png").arg(size));
+    return icon;
+}
+
+} // namespace
+
+MainWindow::MainWindow(veltrix::SoundInterface& sound, std::unique_ptr<veltrix::RandomInterface> random,
+                     QWidget* parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::MainWindow>()), sound_(sound), random_(std::move(random)) {
+    // Fixed window: system menu, minimise and close box, no maximise box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    ui->setupUi(this);
+    // The form compiler writes only the size; the place is asked for here
+    // (a window manager may still put the window elsewhere).
+    move(488, 148);
+
+    // The menu keeps the desktop's font and colours, whatever the form's own.
+    ui->mainMenu->setFont(QApplication::font());
+    QPalette desktop = QApplication::palette();
+    desktop.setResolveMask(~QPalette::ResolveMask(0));  // every role set, none inherited from the black form
+    ui->mainMenu->setPalette(desktop);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setAutoFillBackground(true);
+    QFont formFont(QStringLiteral("Arial"));
+    formFont.setPixelSize(11);
+    setFont(formFont);
+
+    Front = new GameFront(this, this);
+
+    Surface = new GameSurface(this);
+    Surface->setObjectName("Surface");
+    Surface->setFixedSize(GameSurface::SurfaceWidth, GameSurface::SurfaceHeight);
+    setCentralWidget(Surface);
+    // The client area stays 502 x 576; the window grows by the menu bar.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    connect(Surface, &GameSurface::InitializationFailed, this, &MainWindow::StartFailure);
+
+    Timer = new TickTimer(this);
+    Timer->setObjectName("Timer");
+    Timer->SetInterval(State.Interval);
+    Timer->SetActiveOnly(true);
+    Timer->SetWindow(this);
+    Timer->SetFront(Front);
+    Timer->SetOnTimer([this](std::uint32_t lagCount) { RunTick(Timer, lagCount); });
+
+    Input = new InputReader(*Front, this);
+    Input->setObjectName("Input");
+
+    FormCreate();
+}
+
+MainWindow::~MainWindow() = default;
+
+QAction* MainWindow::Item(const char* name) const {
+    return findChild<QAction*>(QString::fromLatin1(name));
+}
+
+veltrix::GamePorts MainWindow::Ports() {
+    return {*Surface, sound_, *Input, *Timer, *this, *random_};
+}
+
+void MainWindow::ShowSettings() {
+    ui->soundOnAction->setChecked(State.Settings.SoundEffects);
+    ui->soundOffAction->setChecked(!State.Settings.SoundEffects);
+    ui->levelAdvanceAction->setChecked(State.Settings.LevelAdvance);
+}
+
+void MainWindow::StartFailure(const QString& message) {
+    startFailed_ = true;
+    ShowErrorBox(this, message);
+    // Queued: the failure comes at the first showing, before the program's
+    // event loop runs, and an exit asked for then would be lost.
+    QMetaObject::invokeMethod(qApp, [] { QApplication::exit(1); }, Qt::QueuedConnection);
+}
+
+void MainWindow::FormCreate() {
+    savesFolder_ = SavedGamesFolder();
+    Surface->StartLoadingPictures();
+    ShowSettings();
+    if (!random_) random_ = std::make_unique<veltrix::SeededRandom>(veltrix::SeededRandom::ClockSeed());
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The icon's five sizes are read and handed to the window system just
+    // after the window first shows, not before: it shows sooner.
+    if (!iconSet_) {
+        iconSet_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { setWindowIcon(ProgramIcon()); }, Qt::QueuedConnection);
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    FormClose(event);
+}
+
+void MainWindow::FormClose(QCloseEvent* event) {
+    // Closing the main window ends the program, also in the middle of a game.
+    setAttribute(Qt::WA_DeleteOnClose);
+    event->accept();
+}
+
+void MainWindow::Guard(const std::function<void()>& body) {
+    Guarded(this, body);
+    // The game's speed lives in its state; the timer follows it after every
+    // command and tick, also one that failed half-way.
+    Timer->SetInterval(State.Interval);
+}
+
+void MainWindow::SetCaption(const std::string& utf8) {
+    setWindowTitle(QString::fromStdString(utf8));
+}
+
+void MainWindow::startNewGame() {
+    Guard([this] { veltrix::NewGame(State, Ports()); });
+}
+
+void MainWindow::switchSoundOn() {
+    Guard([this] {
+        State.Settings.SoundEffects = true;
+        ShowSettings();
+    });
+}
+
+void MainWindow::switchSoundOff() {
+    Guard([this] {
+        State.Settings.SoundEffects = false;
+        ShowSettings();
+    });
+}
+
+void MainWindow::toggleLevelAdvance() {
+    // A checkable menu item turns its own mark before the click arrives; the
+    // setting is turned instead and the mark follows it: one click, one turn,
+    // whether the command comes from the menu or from a direct call.
+    Guard([this] {
+        State.Settings.LevelAdvance = !State.Settings.LevelAdvance;
+        ShowSettings();
+    });
+}
+
+QFileDialog& MainWindow::FileDialog(QFileDialog*& dialog, const char* name, QFileDialog::AcceptMode mode) {
+    // Made when first needed: a file dialog with its folder model and their
+    // threads would cost start-up time and memory in every game, and many
+    // games are never saved.
+    if (!dialog) {
+        dialog = new QFileDialog(this);
+        dialog->setObjectName(QString::fromLatin1(name));
+        ConfigureSavedGameDialog(*dialog, mode, savesFolder_);
+    }
+    return *dialog;
+}
+
+void MainWindow::saveGame() {
+    Guard([this] {
+        RunSaveCommand(FileDialog(SaveDialog, "SaveDialog", QFileDialog::AcceptSave), State, *Timer);
+    });
+}
+
+void MainWindow::loadGame() {
+    Guard([this] {
+        RunLoadCommand(FileDialog(OpenDialog, "OpenDialog", QFileDialog::AcceptOpen), State, *Timer);
+    });
+}
+
+void MainWindow::showAbout() {
+    Guard([this] { RunAboutCommand(this, About); });
+}
+
+void MainWindow::quit() {
+    Guard([this] { close(); });
+}
+
+void MainWindow::RunTick(QObject* /*sender*/, std::uint32_t /*lagCount*/) {
+    // A late tick still moves the serpent by exactly one cell.
+    Guard([this] { veltrix::Tick(State, Ports()); });
+}

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTest>
+#include <QThread>
+#include <QWidget>
+#include <functional>
+#include <SDL.h>
+
+#include "GameDoubles.h"
+#include "desktop/devices/InputReader.h"
+#include "desktop/devices/SdlJoystick.h"
+#include "desktop/window/GameFront.h"
+
+using veltrix::DirectionStates;
+
+namespace {
+
+using namespace veltrix::testing::directions;
+
+// Keys land on a focused child, as they do on the real window.
+class InputReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window.resize(200, 200);
+        field = new QWidget(&window);
+        field->setFocusPolicy(Qt::StrongFocus);
+        window.show();
+        Activate(window);
+        field->setFocus();
+    }
+
+    static void Activate(QWidget& w) {
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+    void Key(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+             quint32 scanCode = 0, bool autoRepeat = false) {
+        QKeyEvent event(type, key, modifiers, scanCode, 0, 0, QString(), autoRepeat);
+        QApplication::sendEvent(field, &event);
+    }
+    void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, quint32 scan = 0) {
+        Key(QEvent::KeyPress, key, modifiers, scan);
+    }
+    void Release(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, quint32 scan = 0) {
+        Key(QEvent::KeyRelease, key, modifiers, scan);
+    }
+
+    QWidget window;
+    QWidget* field = nullptr;
+    GameFront front{&window};
+    InputReader input{front};
+};
+
+struct KeyCase {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    DirectionStates states;
+};
+
+class InputKeyTableTest : public InputReaderTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(InputKeyTableTest, KeyHeldSetsItsStateAndReleaseClearsIt) {
+    const KeyCase& c = GetParam();
+    Press(c.key, c.modifiers);
+    EXPECT_EQ(input.Poll(), c.states);
+    Release(c.key, c.modifiers);
+    EXPECT_EQ(input.Poll(), None);
+}
+
+constexpr Qt::KeyboardModifiers Keypad = Qt::KeypadModifier;
+
+INSTANTIATE_TEST_SUITE_P(
+    InputKeys, InputKeyTableTest,
+    ::testing::Values(KeyCase{"K", Qt::Key_K, {}, Up}, KeyCase{"ArrowUp", Qt::Key_Up, {}, Up},
+                      KeyCase{"Keypad8", Qt::Key_8, Keypad, Up},
+                      KeyCase{"Keypad8NumLockOff", Qt::Key_Up, Keypad, Up},
+                      KeyCase{"J", Qt::Key_J, {}, Down}, KeyCase{"ArrowDown", Qt::Key_Down, {}, Down},
+                      KeyCase{"Keypad2", Qt::Key_2, Keypad, Down},
+                      KeyCase{"H", Qt::Key_H, {}, Left}, KeyCase{"ArrowLeft", Qt::Key_Left, {}, Left},
+                      KeyCase{"Keypad4", Qt::Key_4, Keypad, Left},
+                      KeyCase{"L", Qt::Key_L, {}, Right},
+                      KeyCase{"ArrowRight", Qt::Key_Right, {}, Right},
+                      KeyCase{"Keypad6", Qt::Key_6, Keypad, Right},
+                      KeyCase{"ShiftK", Qt::Key_K, Qt::ShiftModifier, Up},
+                      KeyCase{"Digit8", Qt::Key_8, {}, None}, KeyCase{"Digit2", Qt::Key_2, {}, None},
+                      KeyCase{"Keypad5", Qt::Key_5, Keypad, None},
+                      KeyCase{"W", Qt::Key_W, {}, None}, KeyCase{"Space", Qt::Key_Space, {}, None}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InputReaderTest, StatesAreTheUnionOfHeldKeys) {
+    Press(Qt::Key_K);
+    Press(Qt::Key_6, Keypad);
+    EXPECT_EQ(input.Poll(), (DirectionStates{true, false, false, true}));
+    Release(Qt::Key_K);
+    EXPECT_EQ(input.Poll(), Right);
+}
+
+TEST_F(InputReaderTest, TapBetweenPollsIsNotSeenAndHeldKeyIsSeenByEveryPoll) {
+    Press(Qt::Key_Left);
+    Release(Qt::Key_Left);
+    EXPECT_EQ(input.Poll(), None);
+    Press(Qt::Key_Left);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(input.Poll(), Left) << "poll " << i;
+}
+
+TEST_F(InputReaderTest, AutoRepeatDoesNotLetGoOfAHeldKey) {
+    constexpr quint32 ScanK = 45;
+    Press(Qt::Key_K, {}, ScanK);
+    for (int i = 0; i < 3; ++i) {
+        Key(QEvent::KeyRelease, Qt::Key_K, {}, ScanK, true);
+        EXPECT_EQ(input.Poll(), Up);
+        Key(QEvent::KeyPress, Qt::Key_K, {}, ScanK, true);
+    }
+    Release(Qt::Key_K, {}, ScanK);
+    EXPECT_EQ(input.Poll(), None);
+}
+
+TEST_F(InputReaderTest, NumLockToggledWhileHeldStillLetsGo) {
+    constexpr quint32 ScanKeypad8 = 80;
+    Press(Qt::Key_8, Keypad, ScanKeypad8);
+    EXPECT_EQ(input.Poll(), Up);
+    Release(Qt::Key_Up, Keypad, ScanKeypad8);
+    EXPECT_EQ(input.Poll(), None);
+}
+
+// Something takes the front from the main window and gives it back: a held
+// key is forgotten (its release may happen elsewhere), nothing is read
+// meanwhile, and a key still held counts again from its next repeat.
+struct AwayCase {
+    const char* name;
+    bool pollWhileAway;   // a tick comes while the game is not in front
+    bool pressWhileAway;  // a key goes to whatever is in front instead
+    bool menu;            // a menu takes the keyboard; otherwise another window
+};
+void PrintTo(const AwayCase& c, std::ostream* os) { *os << c.name; }
+
+class InputAwayTest : public InputReaderTest, public ::testing::WithParamInterface<AwayCase> {
+protected:
+    // Runs `whileAway` with the game out of front, then brings it back.
+    void Away(const std::function<void()>& whileAway) {
+        if (GetParam().menu) {
+            QMenu menu;
+            menu.addAction("item");
+            menu.popup(window.mapToGlobal(QPoint(10, 10)));
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+            whileAway();
+            menu.close();
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+        } else {
+            QWidget other;
+            other.show();
+            Activate(other);
+            whileAway();
+        }
+        Activate(window);
+    }
+};
+
+TEST_P(InputAwayTest, HeldKeysAreForgottenAndNothingIsReadMeanwhile) {
+    const AwayCase& c = GetParam();
+    Press(Qt::Key_Down);
+    Away([&] {
+        if (c.pressWhileAway) Press(Qt::Key_Left);
+        if (c.pollWhileAway) {
+            EXPECT_EQ(input.Poll(), None) << "the game is not in front";
+        }
+    });
+    EXPECT_EQ(input.Poll(), None) << "a key released elsewhere must not stay stuck";
+    Key(QEvent::KeyPress, Qt::Key_Down, {}, 0, true);
+    EXPECT_EQ(input.Poll(), Down) << "a key still held counts again from its next repeat";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InputAway, InputAwayTest,
+    ::testing::Values(AwayCase{"OtherWindowPolledMeanwhile", true, true, false},
+                      AwayCase{"OtherWindowBetweenPolls", false, false, false},
+                      AwayCase{"MenuPolledMeanwhile", true, true, true},
+                      AwayCase{"MenuBetweenPolls", false, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InputReaderTest, ScaleJoystickAxisTable) {
+    struct Case {
+        int raw;
+        int scaled;
+    };
+    for (const Case c : {Case{0, 0}, Case{-32768, -1000}, Case{32767, 1000}, Case{16383, 0},
+                         Case{16384, 0}, Case{-16384, 0}, Case{16417, 501}, Case{-16417, -501},
+                         Case{-20000, -610}}) {
+        EXPECT_EQ(ScaleJoystickAxis(c.raw), c.scaled) << "raw " << c.raw;
+    }
+}
+
+// A joystick made by SDL itself, so no hardware is needed.
+class InputJoystickTest : public InputReaderTest {
+protected:
+    void SetUp() override {
+        InputReaderTest::SetUp();
+        input.Poll();
+        if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0) GTEST_SKIP() << "no SDL joystick support";
+        if (SDL_NumJoysticks() > 0) GTEST_SKIP() << "a real joystick is attached";
+        index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 0, 0);
+        ASSERT_GE(index, 0) << SDL_GetError();
+        stick = SDL_JoystickOpen(index);
+        ASSERT_NE(stick, nullptr) << SDL_GetError();
+        // While none is open the reader looks for new devices a few times a
+        // second; once it has this one, every poll reads it.
+        QThread::msleep(300);
+        input.Poll();
+    }
+    void TearDown() override {
+        if (stick) SDL_JoystickClose(stick);
+        if (index >= 0) SDL_JoystickDetachVirtual(index);
+        input.Poll();  // lets the reader notice the joystick is gone
+    }
+    void Deflect(Sint16 x, Sint16 y) {
+        SDL_JoystickSetVirtualAxis(stick, 0, x);
+        SDL_JoystickSetVirtualAxis(stick, 1, y);
+    }
+
+    int index = -1;
+    SDL_Joystick* stick = nullptr;
+};
+
+TEST_F(InputJoystickTest, AxesGiveDirectionsOutsideTheDeadZone) {
+    struct Case {
+        Sint16 x, y;
+        DirectionStates states;
+    };
+    for (const Case c : {Case{0, 0, None}, Case{-32768, 0, Left}, Case{32767, 0, Right},
+                         Case{0, -32768, Up}, Case{0, 32767, Down},
+                         Case{16384, -16384, None}, Case{-16417, 16417, {false, true, true, false}},
+                         Case{-20000, -20000, {true, false, true, false}}}) {
+        Deflect(c.x, c.y);
+        EXPECT_EQ(input.Poll(), c.states) << "x " << c.x << " y " << c.y;
+    }
+}
+
+TEST_F(InputJoystickTest, JoystickAndKeyboardAreJoined) {
+    Deflect(32767, 0);
+    Press(Qt::Key_Up);
+    EXPECT_EQ(input.Poll(), (DirectionStates{true, false, false, true}));
+}
+
+TEST_F(InputJoystickTest, NothingIsReadWhileAnotherWindowIsInFront) {
+    Deflect(32767, 0);
+    QWidget about;
+    about.show();
+    Activate(about);
+    EXPECT_EQ(input.Poll(), None);
+}
+
+TEST_F(InputJoystickTest, JoystickPulledOutContributesNothing) {
+    Deflect(32767, 0);
+    ASSERT_EQ(input.Poll(), Right);
+    SDL_JoystickClose(stick);
+    stick = nullptr;
+    SDL_JoystickDetachVirtual(index);
+    index = -1;
+    EXPECT_EQ(input.Poll(), None);
+}
+
+TEST(InputHotPlugTest, JoystickPluggedInLaterIsPickedUp) {
+    SdlJoystick reader;
+    if (!reader.Available()) GTEST_SKIP() << "no SDL joystick support";
+    if (SDL_NumJoysticks() > 0) GTEST_SKIP() << "a real joystick is attached";
+    EXPECT_EQ(reader.Read(), None);
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 0, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* stick = SDL_JoystickOpen(index);
+    SDL_JoystickSetVirtualAxis(stick, 1, -32768);
+    QThread::msleep(300);  // the reader looks for new devices a few times a second
+    EXPECT_EQ(reader.Read(), Up);
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(index);
+}
+
+} // namespace

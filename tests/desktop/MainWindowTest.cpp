@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <stdexcept>
+
+#include "GameDoubles.h"
+#include "QtPrinting.h"
+#include "core/game/Captions.h"
+#include "desktop/devices/GameSurface.h"
+#include "desktop/devices/TickTimer.h"
+#include "desktop/window/Guarded.h"
+#include "desktop/window/MainWindow.h"
+
+namespace {
+
+using veltrix::SoundEffect;
+using veltrix::testing::RecordingSound;
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    RecordingSound sound;
+    MainWindow form{sound};
+};
+
+QString StartCaption() {
+    return QString::fromStdString(veltrix::StartCaption());
+}
+
+QString RunningCaption(std::int32_t score, std::uint8_t level) {
+    return QString::fromStdString(veltrix::RunningCaption(score, level));
+}
+
+// Closes every message box that comes up and keeps its text.
+class BoxCloser {
+public:
+    BoxCloser() {
+        poll_.setInterval(10);
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts.push_back(box->text());
+                box->done(QMessageBox::Ok);
+            }
+        });
+        poll_.start();
+    }
+    std::vector<QString> texts;
+
+private:
+    QTimer poll_;
+};
+
+// Numbers for food placement that fail the first time they are asked for.
+struct FailingOnceRandom final : veltrix::RandomInterface {
+    bool failed = false;
+    int Next(int) override {
+        if (!failed) {
+            failed = true;
+            throw std::runtime_error("no numbers");
+        }
+        return 0;
+    }
+};
+
+// Puts the food one cell ahead of a new game's head, with `score` before the meal.
+void FoodAhead(MainWindow& form, std::int32_t score) {
+    form.State.Score = score;
+    form.State.Food = {100, 375};
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, StartsWithTheStartCaptionAndNoGame) {
+    EXPECT_EQ(form.windowTitle(), StartCaption());
+    EXPECT_FALSE(form.Timer->Enabled());
+    EXPECT_EQ(form.Timer->Interval(), 100u);
+    EXPECT_EQ(form.State.Level, 0);
+    EXPECT_EQ(form.State.Serpent.Length, 0);
+    EXPECT_TRUE(form.State.Settings.SoundEffects);
+    EXPECT_TRUE(form.State.Settings.LevelAdvance);
+}
+
+// File dialogs cost start-up time and memory; they are made at the first
+// save or load, configured as ever, and kept for the next one.
+TEST_F(MainWindowTest, FileDialogsAreMadeAtTheirFirstUse) {
+    EXPECT_TRUE(form.findChildren<QFileDialog*>().isEmpty());
+    form.show();
+    for (const char* item : {"saveAction", "saveAction", "loadAction"}) {
+        QTimer::singleShot(0, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+        });
+        form.Item(item)->trigger();
+    }
+    ASSERT_NE(form.SaveDialog, nullptr);
+    ASSERT_NE(form.OpenDialog, nullptr);
+    EXPECT_EQ(form.findChildren<QFileDialog*>().size(), 2);
+    EXPECT_EQ(form.SaveDialog->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(form.OpenDialog->acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(form.SaveDialog->defaultSuffix(), "savl");
+    form.Timer->SetEnabled(false);
+}
+
+// The icon is handed over just after the window first shows, in every size
+// it is drawn in; the menu keeps the desktop's font over the form's own.
+TEST_F(MainWindowTest, CarriesItsIconOnceShownAndTheMenuTheDesktopFont) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.windowIcon().isNull(); }, 5000));
+    QList<QSize> sizes = form.windowIcon().availableSizes();
+    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    EXPECT_EQ(sizes, (QList<QSize>{{32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+    const QFont menu = form.findChild<QMenuBar*>("mainMenu")->font();
+    EXPECT_EQ(menu.family(), QApplication::font().family());
+    EXPECT_EQ(menu.pointSizeF(), QApplication::font().pointSizeF());
+    EXPECT_EQ(form.font().pixelSize(), 11);
+}
+
+TEST_F(MainWindowTest, AsksForItsDesignedPlaceOnTheScreen) {
+    EXPECT_EQ(form.pos(), QPoint(488, 148));
+}
+
+TEST_F(MainWindowTest, SetCaptionReachesTheWindowTitle) {
+    form.SetCaption("Veltrix(DirectX版)    得分：10    第1关");
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Veltrix(DirectX版)    得分：10    第1关"));
+}
+
+// The rules read the level-advance setting that the menu item shows.
+TEST_F(MainWindowTest, LevelAdvanceFollowsTheMenuItem) {
+    QAction* level = form.Item("levelAdvanceAction");
+    for (bool allowed : {false, true}) {
+        level->trigger();
+        ASSERT_EQ(level->isChecked(), allowed);
+        EXPECT_EQ(form.State.Settings.LevelAdvance, allowed);
+        form.Item("newGameAction")->trigger();
+        FoodAhead(form, 290);
+        form.RunTick(form.Timer, 1);
+        EXPECT_EQ(form.State.Level, allowed ? 2 : 1) << "allowed " << allowed;
+        EXPECT_EQ(form.State.Score, allowed ? 0 : 300) << "allowed " << allowed;
+        EXPECT_EQ(form.Timer->Interval(), allowed ? 90u : 100u) << "the timer follows the game's speed";
+    }
+    form.Timer->SetEnabled(false);
+}
+
+TEST_F(MainWindowTest, ClientAreaIsFixedAt502By576BelowTheMenuBar) {
+    form.show();
+    QApplication::processEvents();
+    const QWidget* area = form.centralWidget();
+    EXPECT_EQ(area->size(), QSize(502, 576));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize()) << "the window cannot be resized";
+    EXPECT_EQ(form.height(), 576 + form.menuBar()->height());
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(form.menuBar()->isNativeMenuBar());
+}
+
+TEST_F(MainWindowTest, MenuMatchesItsDesign) {
+    struct Item {
+        const char* path;  // object names from the menu bar down; "-" a separator
+        QString text;
+        bool checkable, checked;
+    };
+    const Item items[] = {
+        {"gameMenu", "游戏(&G)", false, false},     {"gameMenu/newGameAction", "开始(&N)", false, false},
+        {"gameMenu/-", "", false, false},          {"gameMenu/soundMenu", "音效", false, false},
+        {"gameMenu/soundMenu/soundOnAction", "开", true, true}, {"gameMenu/soundMenu/soundOffAction", "关", true, false},
+        {"gameMenu/levelAdvanceAction", "允许过关", true, true},  {"gameMenu/-", "", false, false},
+        {"gameMenu/saveAction", "储存进度(&S)", false, false}, {"gameMenu/loadAction", "读取进度(&R)", false, false},
+        {"aboutAction", "关于(&A)", false, false},     {"quitAction", "退出(&Q)", false, false},
+    };
+    QStringList seen;
+    std::function<void(const QList<QAction*>&, const QString&)> walk = [&](const QList<QAction*>& actions,
+                                                                           const QString& prefix) {
+        for (QAction* action : actions) {
+            const QString name = action->isSeparator() ? QStringLiteral("-")
+                                 : action->menu()     ? action->menu()->objectName()
+                                                      : action->objectName();
+            seen << prefix + name;
+            if (action->menu()) walk(action->menu()->actions(), prefix + name + "/");
+            EXPECT_TRUE(action->shortcut().isEmpty()) << name.toStdString();
+        }
+    };
+    walk(form.menuBar()->actions(), "");
+    QStringList expected;
+    for (const Item& item : items) expected << item.path;
+    EXPECT_EQ(seen, expected);
+    for (const Item& item : items) {
+        const QString leaf = QString(item.path).section('/', -1);
+        if (leaf == "-") continue;
+        QAction* action = form.findChild<QAction*>(leaf);
+        if (!action) action = form.findChild<QMenu*>(leaf)->menuAction();
+        if (!item.text.isEmpty()) {
+            EXPECT_EQ(action->text(), item.text) << item.path;
+        }
+        EXPECT_EQ(action->isCheckable(), item.checkable) << item.path;
+        EXPECT_EQ(action->isChecked(), item.checked) << item.path;
+    }
+}
+
+TEST_F(MainWindowTest, StartItemStartsANewGame) {
+    form.State.Level = 9;
+    form.State.Interval = 20;
+    form.Item("newGameAction")->trigger();
+    EXPECT_EQ(form.State.Level, 1);
+    EXPECT_EQ(form.State.Serpent.Length, 5);
+    EXPECT_EQ(form.State.Food, (veltrix::Cell{250, 350}));
+    EXPECT_EQ(form.Timer->Interval(), 100u);
+    EXPECT_TRUE(form.Timer->Enabled());
+    EXPECT_EQ(form.windowTitle(), StartCaption());
+    EXPECT_EQ(sound.played, std::vector<SoundEffect>{SoundEffect::Start});
+    form.Timer->SetEnabled(false);
+}
+
+TEST_F(MainWindowTest, SoundSwitchesKeepExactlyOneItemChecked) {
+    QAction* on = form.Item("soundOnAction");
+    QAction* off = form.Item("soundOffAction");
+    struct Step {
+        QAction* item;
+        bool soundAfter;
+    } steps[] = {{on, true}, {off, false}, {off, false}, {on, true}, {on, true}};
+    for (const Step& step : steps) {
+        step.item->trigger();
+        EXPECT_EQ(form.State.Settings.SoundEffects, step.soundAfter);
+        EXPECT_EQ(on->isChecked(), step.soundAfter);
+        EXPECT_EQ(off->isChecked(), !step.soundAfter);
+    }
+    off->trigger();
+    form.Item("newGameAction")->trigger();
+    EXPECT_TRUE(sound.played.empty()) << "no start effect while sound is off";
+    form.Timer->SetEnabled(false);
+}
+
+TEST_F(MainWindowTest, LevelItemTurnsItsMarkOncePerClick) {
+    QAction* level = form.Item("levelAdvanceAction");
+    level->trigger();
+    EXPECT_FALSE(level->isChecked());
+    level->trigger();
+    EXPECT_TRUE(level->isChecked());
+    form.toggleLevelAdvance();  // a direct call turns it too
+    EXPECT_FALSE(level->isChecked());
+}
+
+TEST_F(MainWindowTest, QuitItemClosesTheWindow) {
+    form.show();
+    QApplication::processEvents();
+    form.Item("quitAction")->trigger();
+    EXPECT_FALSE(form.isVisible());
+}
+
+// Connections made by name fail silently at run time: every item that opens
+// a dialog must reach its handler, which shows the right one. A cancelled
+// save or load changes nothing of the game and leaves the ticks on, also
+// when none ran before (they start on the zero state); the About box leaves
+// the timer as it was and ticks go on while it is open.
+TEST_F(MainWindowTest, DialogItemsReachTheirHandlers) {
+    form.show();
+    struct Case {
+        const char* item;
+        QString dialogName;
+        bool timerBefore;
+        bool timerWhileOpen;
+        bool timerAfter;
+    } cases[] = {{"saveAction", "SaveDialog", false, false, true}, {"saveAction", "SaveDialog", true, false, true},
+                 {"loadAction", "OpenDialog", false, false, true}, {"loadAction", "OpenDialog", true, false, true},
+                 {"aboutAction", "AboutDialog", false, false, false}, {"aboutAction", "AboutDialog", true, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + (c.timerBefore ? ", ticking" : ", not ticking"));
+        form.Timer->SetEnabled(c.timerBefore);
+        QString seen;
+        bool timerWhileOpen = !c.timerWhileOpen;
+        QTimer::singleShot(50, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            seen = modal->objectName();
+            timerWhileOpen = form.Timer->Enabled();
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        });
+        form.Item(c.item)->trigger();
+        EXPECT_EQ(seen, c.dialogName);
+        EXPECT_EQ(timerWhileOpen, c.timerWhileOpen);
+        EXPECT_EQ(form.Timer->Enabled(), c.timerAfter);
+        EXPECT_EQ(form.State.Serpent.Length, 0) << "the zero state is untouched";
+        EXPECT_EQ(form.State.Level, 0);
+        EXPECT_EQ(form.About, nullptr);
+    }
+    form.Timer->SetEnabled(false);
+}
+
+TEST(ErrorBox, ShowsTheMessageWithTitleIconAndFullStop) {
+    QApplication::setApplicationName("Veltrix");
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttons = box->standardButtons();
+        box->accept();
+    });
+    Guarded(nullptr, [] { throw std::runtime_error("File not found"); });
+    EXPECT_EQ(title, "Veltrix");
+    EXPECT_EQ(text, "File not found.");
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(buttons, QMessageBox::Ok);
+}
+
+// An error in the middle of a real tick: the box shows it, the speed the
+// tick had already set reaches the timer, and the next tick runs.
+TEST(MainWindowTicks, ErrorInsideATickIsShownAndTheNextTickRuns) {
+    RecordingSound sound;
+    auto random = std::make_unique<FailingOnceRandom>();
+    MainWindow form{sound, std::move(random)};
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    BoxCloser closer;
+    form.Item("newGameAction")->trigger();
+    // The meal reaches the level threshold; placing the next food fails after
+    // the level advance has lowered the interval.
+    FoodAhead(form, 290);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !closer.texts.empty(); }, 5000));
+    EXPECT_EQ(closer.texts.front(), QStringLiteral("no numbers."));
+    EXPECT_EQ(form.State.Level, 2);
+    // Back at the start place heading up, the next tick eats the food still
+    // lying one cell ahead.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.State.Score == 10; }, 5000)) << "no tick after the error";
+    EXPECT_EQ(form.windowTitle(), RunningCaption(10, 2));
+    EXPECT_TRUE(form.Timer->Enabled());
+    EXPECT_EQ(form.Timer->Interval(), 90u);
+    EXPECT_EQ(closer.texts.size(), 1u);
+    form.Timer->SetEnabled(false);
+}
+
+// The surface cannot be made at the first showing, before the event loop
+// runs: after the error box the program ends with status 1.
+TEST(MainWindowStart, SurfaceThatCannotBeMadeEndsTheProgramWithStatusOne) {
+    RecordingSound sound;
+    MainWindow form{sound};
+    BoxCloser closer;
+    emit form.Surface->InitializationFailed(QStringLiteral("no surface"));  // the box runs here
+    // Only a guard against hanging when the exit is lost; nothing is timed.
+    QTimer::singleShot(10000, [] { QApplication::exit(0); });
+    EXPECT_EQ(QApplication::exec(), 1);
+    EXPECT_TRUE(form.StartFailed());
+    EXPECT_EQ(closer.texts, std::vector<QString>{QStringLiteral("no surface.")});
+}
