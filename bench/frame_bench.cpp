@@ -15,15 +15,13 @@ namespace {
 
 constexpr std::size_t FrameBytes = std::size_t{GameSurface::SurfaceWidth} * GameSurface::SurfaceHeight * 4;
 
-void ComposeFrame(GameSurface& draw, const veltrix::TextStyle& style) {
-    draw.Fill(0);
-    draw.Draw(veltrix::PictureBackground, 0, 0, 0);
+void ComposeFrame(GameSurface& surface, const veltrix::TextStyle& style) {
+    surface.Clear();
+    surface.Draw(veltrix::PictureBackground, 0, 0);
     for (int i = 0; i < 200; ++i)
-        draw.Draw(veltrix::PictureBody, 25 * (i % 20), 25 * (i / 20), 0);
-    draw.Draw(veltrix::PictureFood, 250, 400, 0);
-    draw.BeginText(style);
-    draw.TextOut(100, 300, "GAME OVER!");
-    draw.ReleaseText();
+        surface.Draw(veltrix::PictureBody, 25 * (i % 20), 25 * (i / 20));
+    surface.Draw(veltrix::PictureFood, 250, 400);
+    surface.DrawText(style, 100, 300, "GAME OVER!");
 }
 
 veltrix::TextStyle GameOverStyle() {
@@ -56,14 +54,14 @@ void BM_MemcpyFrame(benchmark::State& state) {
 // the ratio of frame to memcpy.
 template <bool WithFlip>
 void BM_Frame(benchmark::State& state) {
-    GameSurface draw;
-    if (!draw.Initialize()) {
+    GameSurface surface;
+    if (!surface.Initialize()) {
         state.SkipWithError("surface could not be set up");
         return;
     }
     const veltrix::TextStyle style = GameOverStyle();
     std::vector<unsigned char> source(FrameBytes, 1), target(FrameBytes, 0);
-    ComposeFrame(draw, style);  // warms the glyph cache like a running game
+    ComposeFrame(surface, style);  // warms the glyph cache like a running game
     double frameTime = 0, copyTime = 0;
     for (auto _ : state) {
         const double start = ThreadNanoseconds();
@@ -71,10 +69,10 @@ void BM_Frame(benchmark::State& state) {
         benchmark::DoNotOptimize(target.data());
         benchmark::ClobberMemory();
         const double copied = ThreadNanoseconds();
-        ComposeFrame(draw, style);
+        ComposeFrame(surface, style);
         if constexpr (WithFlip)
-            draw.Flip();
-        benchmark::DoNotOptimize(draw.BackBuffer().constBits());
+            surface.Flip();
+        benchmark::DoNotOptimize(surface.BackBuffer().constBits());
         benchmark::ClobberMemory();
         const double composed = ThreadNanoseconds();
         copyTime += copied - start;
@@ -90,12 +88,12 @@ void BM_Frame(benchmark::State& state) {
 // the repaint that the flip asks for (on Qt's offscreen platform, so the
 // window's own painting is measured but no X server). The counter says how
 // much of the frame was handed to the window on average.
-void ComposeMovingFrame(GameSurface& draw, int step) {
-    draw.Fill(0);
-    draw.Draw(veltrix::PictureBackground, 0, 0, 0);
+void ComposeMovingFrame(GameSurface& surface, int step) {
+    surface.Clear();
+    surface.Draw(veltrix::PictureBackground, 0, 0);
     for (int i = 1; i <= 5; ++i)
-        draw.Draw(veltrix::PictureBody, 100, 375 + 25 * i - 25 * (step % 14), 0);
-    draw.Draw(veltrix::PictureFood, 250, 350, 0);
+        surface.Draw(veltrix::PictureBody, 100, 375 + 25 * i - 25 * (step % 14));
+    surface.Draw(veltrix::PictureFood, 250, 350);
 }
 
 class PaintArea : public QObject {
@@ -113,22 +111,22 @@ protected:
 
 template <bool WholeFrame>
 void BM_Present(benchmark::State& state) {
-    GameSurface draw;
-    draw.resize(GameSurface::SurfaceWidth, GameSurface::SurfaceHeight);
-    draw.show();
-    if (!draw.Initialize()) {
+    GameSurface surface;
+    surface.resize(GameSurface::SurfaceWidth, GameSurface::SurfaceHeight);
+    surface.show();
+    if (!surface.Initialize()) {
         state.SkipWithError("surface could not be set up");
         return;
     }
     QCoreApplication::processEvents();
     PaintArea area;
-    draw.installEventFilter(&area);
+    surface.installEventFilter(&area);
     int step = 0;
     for (auto _ : state) {
-        ComposeMovingFrame(draw, ++step);
-        draw.Flip();
+        ComposeMovingFrame(surface, ++step);
+        surface.Flip();
         if constexpr (WholeFrame)
-            draw.update();  // what presenting every frame in full costs
+            surface.update();  // what presenting every frame in full costs
         QCoreApplication::processEvents();
     }
     state.counters["presented_share"] =

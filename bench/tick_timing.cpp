@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     QElapsedTimer clock;
     std::vector<double> stamps;
     stamps.reserve(ticks + 1);
-    timer.SetOnTimer([&](std::uint32_t) {
+    timer.SetOnTimer([&] {
         stamps.push_back(clock.nsecsElapsed() / 1e6);
         if (static_cast<int>(stamps.size()) > ticks) {
             timer.SetEnabled(false);

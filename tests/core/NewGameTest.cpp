@@ -32,7 +32,7 @@ TEST(NewGame, ReplacesAnAdvancedGameWithTheStartState) {
     EXPECT_EQ(state.Level, 1);
     EXPECT_EQ(state.Score, 0);
     EXPECT_EQ(state.Interval, 100u);
-    EXPECT_TRUE(world.timer.enabled);
+    EXPECT_TRUE(state.Running);
     EXPECT_EQ(state.Serpent.Direction, HeadingUp);
     EXPECT_EQ(state.Serpent.Length, 5);
     const Cell start[] = {{100, 400}, {100, 425}, {100, 450}, {100, 475}, {100, 500}};

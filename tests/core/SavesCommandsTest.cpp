@@ -1,4 +1,4 @@
-// The save and load commands: timer order, all-or-nothing loading.
+// The save and load commands: the game held during the dialog, all-or-nothing loading.
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -17,16 +17,6 @@ namespace {
 using testing::FaultyFileSystem;
 using testing::SavesFolder;
 
-struct LoggingTimer final : TimerInterface {
-    std::vector<std::string>* log = nullptr;
-    bool enabled = true;
-    bool Enabled() const override { return enabled; }
-    void SetEnabled(bool value) override {
-        enabled = value;
-        log->push_back(value ? "on" : "off");
-    }
-};
-
 void ExpectSameGame(const GameState& a, const GameState& b) {
     EXPECT_EQ(a.Score, b.Score);
     EXPECT_EQ(a.Level, b.Level);
@@ -41,17 +31,16 @@ void ExpectSameGame(const GameState& a, const GameState& b) {
 
 class SavesCommands : public SavesFolder {
 protected:
-    SavesCommands() { timer.log = &log; }
-
-    // The dialog: logs that it ran and whether ticks could still come.
-    ChooseSavedGame Choose(std::optional<std::string> path) {
-        return [this, path] {
-            log.push_back(timer.enabled ? "dialog while ticking" : "dialog");
+    // The dialog for the game in `state`: logs that it ran and whether the
+    // game was still running meanwhile.
+    ChooseSavedGame Choose(const GameState& state, std::optional<std::string> path) {
+        return [this, &state, path] {
+            log.push_back(state.Running ? "dialog while running" : "dialog");
             return path;
         };
     }
 
-    GameState Running() {
+    GameState RunningGame() {
         testing::World world;
         GameState state;
         NewGame(state, world.Ports());
@@ -62,33 +51,38 @@ protected:
     }
 
     std::vector<std::string> log;
-    LoggingTimer timer;
 };
 
-TEST_F(SavesCommands, SaveWritesTheFileBetweenTimerOffAndOn) {
-    GameState state = Running();
+TEST_F(SavesCommands, SaveWritesTheFileWhileTheGameIsHeld) {
+    GameState state = RunningGame();
     state.Interval = 80;
-    SaveCommand(Choose(Path("game.savl")), state, timer);
-    EXPECT_EQ(log, (std::vector<std::string>{"off", "dialog", "on"}));
+    SaveCommand(Choose(state, Path("game.savl")), state);
+    EXPECT_EQ(log, (std::vector<std::string>{"dialog"}));
+    EXPECT_TRUE(state.Running);
     EXPECT_EQ(Contents(Path("game.savl")), WriteSavedGame(state));
     EXPECT_EQ(Contents(Path("game.savl")).substr(0, 4), "80\r\n");
 }
 
-TEST_F(SavesCommands, CancelledDialogsStillEnableTheTimer) {
-    GameState state;  // no game started yet: ticks start on the zero state
-    timer.enabled = false;
-    SaveCommand(Choose(std::nullopt), state, timer);
-    LoadCommand(Choose(std::nullopt), state, timer);
-    EXPECT_EQ(log, (std::vector<std::string>{"off", "dialog", "on", "off", "dialog", "on"}));
-    ExpectSameGame(state, GameState{});
+TEST_F(SavesCommands, CancelledDialogsStillSetTheGameRunning) {
+    for (const bool load : {false, true}) {
+        SCOPED_TRACE(load ? "load" : "save");
+        GameState state;  // no game started yet: ticks start on the zero state
+        log.clear();
+        if (load) LoadCommand(Choose(state, std::nullopt), state);
+        else SaveCommand(Choose(state, std::nullopt), state);
+        EXPECT_EQ(log, (std::vector<std::string>{"dialog"}));
+        EXPECT_TRUE(state.Running);
+        ExpectSameGame(state, GameState{});
+    }
     EXPECT_EQ(Names(), std::set<std::string>{});
 }
 
-TEST_F(SavesCommands, LoadStoresTheFileAndEnablesTheTimer) {
+TEST_F(SavesCommands, LoadStoresTheFileAndSetsTheGameRunning) {
     Put(Path("game.savl"), "$3C\r\n30\n2\r\n2\r\n-25\r\n0\r\n3\r\n50\r\n75\r\n75\r\n75\r\n");
-    GameState state = Running();
-    LoadCommand(Choose(Path("game.savl")), state, timer);
-    EXPECT_EQ(log, (std::vector<std::string>{"off", "dialog", "on"}));
+    GameState state = RunningGame();
+    LoadCommand(Choose(state, Path("game.savl")), state);
+    EXPECT_EQ(log, (std::vector<std::string>{"dialog"}));
+    EXPECT_TRUE(state.Running);
     EXPECT_EQ(state.Interval, 60u);
     EXPECT_EQ(state.Score, 30);
     EXPECT_EQ(state.Level, 2);
@@ -102,15 +96,15 @@ TEST_F(SavesCommands, LoadStoresTheFileAndEnablesTheTimer) {
 }
 
 TEST_F(SavesCommands, SavedGameLoadsBackIntoAnotherGame) {
-    GameState saved = Running();
+    GameState saved = RunningGame();
     saved.Interval = 40;
-    SaveCommand(Choose(Path("game")), saved, timer);  // the dialog adds the extension, not the command
+    SaveCommand(Choose(saved, Path("game")), saved);  // the dialog adds the extension, not the command
     GameState loaded;
     loaded.Serpent.Body = saved.Serpent.Body;
-    LoadCommand(Choose(Path("game")), loaded, timer);
+    LoadCommand(Choose(loaded, Path("game")), loaded);
     ExpectSameGame(loaded, saved);
     EXPECT_EQ(loaded.Interval, 40u);
-    EXPECT_TRUE(timer.enabled);
+    EXPECT_TRUE(loaded.Running);
 }
 
 struct LoadFailure {
@@ -122,20 +116,21 @@ void PrintTo(const LoadFailure& c, std::ostream* os) { *os << c.name; }
 
 class SavesLoadFailures : public SavesCommands, public ::testing::WithParamInterface<LoadFailure> {};
 
-// A failed load changes nothing of the game or the timer and leaves it paused.
+// A failed load changes nothing of the game and leaves it held.
 TEST_P(SavesLoadFailures, LeaveTheGameAsItWasAndPaused) {
     const LoadFailure& c = GetParam();
     if (!c.fileText.empty()) Put(Path("game.savl"), c.fileText);
-    GameState before = Running();
+    GameState before = RunningGame();
     before.Interval = 70;
     GameState state = before;
     try {
-        LoadCommand(Choose(Path("game.savl")), state, timer);
+        LoadCommand(Choose(state, Path("game.savl")), state);
         ADD_FAILURE() << "loaded";
     } catch (const FileError& error) {
         EXPECT_STREQ(error.what(), c.error);
     }
-    EXPECT_EQ(log, (std::vector<std::string>{"off", "dialog"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"dialog"}));
+    EXPECT_FALSE(state.Running);
     EXPECT_EQ(state.Interval, 70u);
     ExpectSameGame(state, before);
 }
@@ -154,19 +149,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SavesCommands, BytesAfterTheLastValueMayPassTheInputLimit) {
     GameState state;
     Put(Path("game.savl"), "90\r\n0\r\n1\r\n0\r\n0\r\n0\r\n2 " + std::string(SavedGameInputLimit, 'x'));
-    LoadCommand(Choose(Path("game.savl")), state, timer);
+    LoadCommand(Choose(state, Path("game.savl")), state);
     EXPECT_EQ(state.Interval, 90u);
     EXPECT_EQ(state.Serpent.Direction, HeadingDown);
 }
 
-TEST_F(SavesCommands, FailedSaveKeepsTheOldFileAndTheTimerOff) {
+TEST_F(SavesCommands, FailedSaveKeepsTheOldFileAndTheGameHeld) {
     Put(Path("game.savl"), "old");
     FaultyFileSystem fs;
     fs.writeError = ENOSPC;
     fs.writeAllowance = 3;
-    EXPECT_THROW(SaveCommand(Choose(Path("game.savl")), Running(), timer, fs), FileError);
-    EXPECT_EQ(log, (std::vector<std::string>{"off", "dialog"}));
-    EXPECT_FALSE(timer.enabled);
+    GameState state = RunningGame();
+    EXPECT_THROW(SaveCommand(Choose(state, Path("game.savl")), state, fs), FileError);
+    EXPECT_EQ(log, (std::vector<std::string>{"dialog"}));
+    EXPECT_FALSE(state.Running);
     EXPECT_EQ(Contents(Path("game.savl")), "old");
 }
 

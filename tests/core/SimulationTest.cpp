@@ -14,7 +14,6 @@ using namespace veltrix;
 
 namespace {
 
-using veltrix::testing::FakeTimer;
 using veltrix::testing::NullSurface;
 using veltrix::testing::RecordingCaption;
 using veltrix::testing::RecordingSound;
@@ -57,14 +56,13 @@ TEST(Simulation, RandomGamesKeepTheirInvariants) {
         state.Settings.SoundEffects = true;
         NullSurface surface;
         RecordingSound sound;
-        FakeTimer timer;
         RecordingCaption caption;
         state.Settings.LevelAdvance = seed % 3 == 0;
         SeededRandom random(seed);
         Player player;
         player.state = &state;
         player.dice.seed(static_cast<std::uint32_t>(seed));
-        const GamePorts ports{surface, sound, player, timer, caption, random};
+        const GamePorts ports{surface, sound, player, caption, random};
 
         NewGame(state, ports);
         for (int tick = 0; tick < 15000; ++tick) {
@@ -77,10 +75,10 @@ TEST(Simulation, RandomGamesKeepTheirInvariants) {
                 for (int i = 1; i < state.Serpent.Length; ++i) ASSERT_NE(state.Serpent.Body[i], state.Food);
             }
             longest = std::max<int>(longest, state.Serpent.Length);
-            if (!timer.enabled) {
+            if (!state.Running) {
                 // Alternate between a new game and resuming on the ended state,
                 // as a save or load command does.
-                if (tick % 2) NewGame(state, ports); else timer.enabled = true;
+                if (tick % 2) NewGame(state, ports); else state.Running = true;
             }
         }
     }
@@ -93,14 +91,13 @@ TEST(Simulation, FullLengthSerpentKeepsEatingWithoutGrowing) {
     GameState state;
     NullSurface surface;
     RecordingSound sound;
-    FakeTimer timer;
     RecordingCaption caption;
     state.Settings.LevelAdvance = false;
     SeededRandom random(7);
     struct Still final : InputInterface {
         DirectionStates Poll() override { return {}; }
     } still;
-    const GamePorts ports{surface, sound, still, timer, caption, random};
+    const GamePorts ports{surface, sound, still, caption, random};
     state.Serpent.Length = BodyCapacity;
     for (int i = 1; i <= BodyCapacity; ++i) {
         const int p = BodyCapacity - i;  // the tail starts at the bottom right
@@ -111,7 +108,7 @@ TEST(Simulation, FullLengthSerpentKeepsEatingWithoutGrowing) {
     // The head ends the tenth row; it eats its way up through the free rows.
     state.Serpent.Direction = HeadingUp;
     for (int meal = 0; meal < 50; ++meal) {
-        timer.enabled = true;
+        state.Running = true;
         state.Food = state.Serpent.Body[1];
         state.Food.Y -= CellSize;
         if (state.Food.Y < 0) break;

@@ -43,7 +43,7 @@ protected:
 };
 
 const std::vector<std::string> GameOverPicture = {
-    "fill 0", "draw 2 0,0 p0", "text-begin Arial 255 35 clear", "text 100,300 GAME OVER!", "text-release"};
+    "clear", "draw 2 0,0", "text Arial 255 35 100,300 GAME OVER!"};
 
 } // namespace
 
@@ -51,12 +51,12 @@ TEST_F(TickTest, StartPositionReachesTheTopAfter16TicksAndEndsOnThe17th) {
     StartGame();
     for (int i = 0; i < 16; ++i) Tick();
     EXPECT_EQ(state.Serpent.Body[1], (Cell{100, 0}));
-    EXPECT_TRUE(world.timer.enabled);
+    EXPECT_TRUE(state.Running);
     EXPECT_TRUE(world.sound.played.empty());
 
     Tick();
     EXPECT_EQ(state.Serpent.Body[1], (Cell{100, -25})) << "the fatal position is kept";
-    EXPECT_FALSE(world.timer.enabled);
+    EXPECT_FALSE(state.Running);
     EXPECT_EQ(world.sound.played, std::vector<SoundEffect>{SoundEffect::GameOver});
     EXPECT_TRUE(world.caption.captions.empty()) << "ending leaves the caption";
 }
@@ -65,8 +65,8 @@ TEST_F(TickTest, FrameIsComposedInOrder) {
     StartGame();
     Tick();
     const std::vector<std::string> expected = {
-        "fill 0", "draw 2 0,0 p0", "draw 0 100,375 p0", "draw 0 100,400 p0", "draw 0 100,425 p0",
-        "draw 0 100,450 p0", "draw 0 100,475 p0", "draw 1 250,350 p0", "flip"};
+        "clear", "draw 2 0,0", "draw 0 100,375", "draw 0 100,400", "draw 0 100,425",
+        "draw 0 100,450", "draw 0 100,475", "draw 1 250,350", "flip"};
     EXPECT_EQ(world.surface.ops, expected);
     EXPECT_EQ(world.input.polls, 1);
 }
@@ -102,31 +102,31 @@ TEST_F(TickTest, ReversalEndsTheGameOnlyFromThreeSegments) {
         state.Serpent.Length = static_cast<std::uint8_t>(length);
         for (int i = 1; i <= length; ++i) state.Serpent.Body[i] = {200 - 25 * (i - 1), 200};
         state.Serpent.Direction = HeadingRight;
-        world.timer.enabled = true;
+        state.Running = true;
         world.input.held = {.Up = true, .Left = true};
         Tick();
         EXPECT_EQ(state.Serpent.Body[1], (Cell{175, 200}));
-        EXPECT_EQ(world.timer.enabled, length < 3) << "length " << length;
+        EXPECT_EQ(state.Running, length < 3) << "length " << length;
     }
 }
 
 TEST_F(TickTest, HeadMayTakeTheCellTheTailLeavesInTheSameTick) {
-    world.timer.enabled = true;
+    state.Running = true;
     state.Food = {0, 0};
     Lay({{100, 100}, {125, 100}, {125, 125}, {100, 125}}, HeadingDown);
     Tick();
     EXPECT_EQ(state.Serpent.Body[1], (Cell{100, 125}));
-    EXPECT_TRUE(world.timer.enabled);
+    EXPECT_TRUE(state.Running);
 }
 
 TEST_F(TickTest, EveryMatchingSegmentEndsTheGameAgain) {
     state.Settings.SoundEffects = true;
-    world.timer.enabled = true;
+    state.Running = true;
     Lay({{100, 100}, {100, 100}, {100, 100}, {100, 100}}, HeadingNone);
     state.Food = {0, 0};
     Tick();
     EXPECT_EQ(world.sound.played.size(), 3u);
-    EXPECT_FALSE(world.timer.enabled);
+    EXPECT_FALSE(state.Running);
 }
 
 TEST_F(TickTest, EatingScoresPlacesFoodAndShowsGrowthOneTickLater) {
@@ -142,7 +142,7 @@ TEST_F(TickTest, EatingScoresPlacesFoodAndShowsGrowthOneTickLater) {
     EXPECT_EQ(state.Serpent.Length, 6);
     EXPECT_EQ(state.Serpent.Body[6], (Cell{125, 475}));
     EXPECT_EQ(BodyDraws(), 5);
-    EXPECT_EQ(world.surface.ops.at(world.surface.ops.size() - 2), "draw 1 250,125 p0");
+    EXPECT_EQ(world.surface.ops.at(world.surface.ops.size() - 2), "draw 1 250,125");
 
     Forget();
     Tick();
@@ -162,7 +162,7 @@ TEST_F(TickTest, FoodIsNeverPlacedOnTheSerpent) {
 
 TEST_F(TickTest, LevelAdvanceResetsTheSerpentAndShowsOnlyFood) {
     StartGame();
-    world.timer.enabled = true;
+    state.Running = true;
     state.Score = 290;
     state.Food = {100, 375};
     world.random.values = {0, 0};
@@ -172,13 +172,13 @@ TEST_F(TickTest, LevelAdvanceResetsTheSerpentAndShowsOnlyFood) {
     EXPECT_EQ(state.Score, 0);
     EXPECT_EQ(state.Level, 2);
     EXPECT_EQ(state.Interval, 90u);
-    EXPECT_TRUE(world.timer.enabled);
+    EXPECT_TRUE(state.Running);
     EXPECT_EQ(state.Serpent.Direction, HeadingUp);
     EXPECT_EQ(state.Serpent.Length, 6);
     for (int i = 1; i <= 5; ++i) EXPECT_EQ(state.Serpent.Body[i], (Cell{100, 375 + 25 * i}));
     EXPECT_EQ(state.Serpent.Body[6], (Cell{125, 500}));
     const std::vector<std::string> tail(world.surface.ops.end() - 3, world.surface.ops.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"fill 0", "draw 1 0,0 p0", "flip"}));
+    EXPECT_EQ(tail, (std::vector<std::string>{"clear", "draw 1 0,0", "flip"}));
 }
 
 TEST_F(TickTest, LevelAdvanceIntervalFloorAndLevelWrap) {
@@ -213,22 +213,22 @@ TEST_F(TickTest, NoLevelAdvanceWhileItIsSwitchedOff) {
 }
 
 TEST_F(TickTest, ZeroStateEatsTheFoodAtTheOrigin) {
-    world.timer.enabled = true;
+    state.Running = true;
     Tick();
     EXPECT_EQ(state.Score, 10);
     EXPECT_EQ(world.caption.captions, std::vector<std::string>{RunningCaption(10, 0)});
     EXPECT_EQ(state.Serpent.Length, 1);
     EXPECT_EQ(state.Serpent.Body[1], (Cell{25, 0}));
-    EXPECT_TRUE(world.timer.enabled);
+    EXPECT_TRUE(state.Running);
 }
 
 TEST_F(TickTest, NoHeadingWithTwoSegmentsEndsTheGame) {
-    world.timer.enabled = true;
+    state.Running = true;
     state.Food = {300, 300};
     Lay({{100, 100}, {125, 100}}, HeadingNone);
     Tick();
     EXPECT_EQ(state.Serpent.Body[1], (Cell{100, 100}));
-    EXPECT_FALSE(world.timer.enabled);
+    EXPECT_FALSE(state.Running);
 }
 
 TEST_F(TickTest, GameOverFrameHidesTheSerpentAndShowsTheFood) {
@@ -236,24 +236,23 @@ TEST_F(TickTest, GameOverFrameHidesTheSerpentAndShowsTheFood) {
         state = {};
         world = {};
         state.Settings.SoundEffects = sound;
-        world.timer.enabled = true;
+        state.Running = true;
         Lay({{100, 0}, {100, 25}, {100, 50}}, HeadingUp);
         state.Food = {250, 350};
         Tick();
         auto& ops = world.surface.ops;
-        const auto lastFill = std::find(ops.rbegin(), ops.rend(), "fill 0").base() - 1;
+        const auto lastFill = std::find(ops.rbegin(), ops.rend(), "clear").base() - 1;
         std::vector<std::string> picture(lastFill, ops.end());
         std::vector<std::string> expected = GameOverPicture;
-        expected.push_back("draw 1 250,350 p0");
+        expected.push_back("draw 1 250,350");
         expected.push_back("flip");
         EXPECT_EQ(picture, expected);
         EXPECT_EQ(world.sound.played.size(), sound ? 1u : 0u);
-        EXPECT_EQ(world.surface.openCanvases, 0);
     }
 }
 
 TEST_F(TickTest, GrowthStopsAtTheBodyCapacity) {
-    world.timer.enabled = true;
+    state.Running = true;
     state.Serpent.Length = BodyCapacity;
     state.Serpent.Direction = HeadingNone;
     // A loaded serpent may overlap itself; keep it clear of the head.
@@ -268,33 +267,30 @@ TEST_F(TickTest, GrowthStopsAtTheBodyCapacity) {
 }
 
 TEST_F(TickTest, LoadedExtremesWrapAround) {
-    world.timer.enabled = true;
+    state.Running = true;
     Lay({{INT32_MIN, 0}}, HeadingLeft);
     state.Food = {INT32_MAX - 24, 0};
     state.Score = INT32_MAX - 5;
     Tick();
     EXPECT_EQ(state.Serpent.Body[1].X, INT32_MAX - 24);
     EXPECT_EQ(state.Score, INT32_MIN + 4);
-    EXPECT_FALSE(world.timer.enabled) << "far outside the field";
+    EXPECT_FALSE(state.Running) << "far outside the field";
 }
 
-TEST_F(TickTest, FailedTextStillReleasesTheCanvas) {
+TEST_F(TickTest, FailedTextEndsTheTickWhereItFailed) {
     struct Surface final : SurfaceInterface {
         veltrix::testing::RecordingSurface record;
-        void Fill(std::uint32_t c) override { record.Fill(c); }
-        void Draw(int i, std::int32_t x, std::int32_t y, int p) override { record.Draw(i, x, y, p); }
-        void BeginText(const TextStyle& s) override { record.BeginText(s); }
-        void TextOut(std::int32_t, std::int32_t, const std::string&) override {
+        void Clear() override { record.Clear(); }
+        void Draw(PictureIndex picture, std::int32_t x, std::int32_t y) override { record.Draw(picture, x, y); }
+        void DrawText(const TextStyle&, std::int32_t, std::int32_t, const std::string&) override {
             throw std::runtime_error("no font");
         }
-        void ReleaseText() override { record.ReleaseText(); }
         void Flip() override { record.Flip(); }
     } surface;
-    const GamePorts ports{surface, world.sound, world.input, world.timer, world.caption, world.random};
-    world.timer.enabled = true;
+    const GamePorts ports{surface, world.sound, world.input, world.caption, world.random};
+    state.Running = true;
     Lay({{100, 0}}, HeadingUp);
     EXPECT_THROW(veltrix::Tick(state, ports), std::runtime_error);
-    EXPECT_EQ(surface.record.openCanvases, 0);
-    EXPECT_EQ(surface.record.ops.back(), "text-release") << "the rest of the tick is skipped";
-    EXPECT_TRUE(world.timer.enabled) << "the timer keeps the state the tick left it in";
+    EXPECT_EQ(surface.record.ops.back(), "draw 2 0,0") << "the rest of the tick is skipped";
+    EXPECT_TRUE(state.Running) << "the game keeps the state the tick left it in";
 }

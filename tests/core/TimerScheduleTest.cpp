@@ -13,18 +13,18 @@ class TimerScheduleTest : public ::testing::Test {
 protected:
     TimerScheduleTest() : schedule([this] { return now; }) {}
 
-    // Runs a tick if one is due at the current time; returns its LagCount.
-    std::optional<std::uint32_t> TickNow() {
-        const auto lag = schedule.BeginTick();
-        if (lag) schedule.EndTick();
-        return lag;
+    // Runs a tick if one is due at the current time.
+    bool TickNow() {
+        const bool ticked = schedule.BeginTick();
+        if (ticked) schedule.EndTick();
+        return ticked;
     }
     // Moves the clock to the next due time and runs that tick.
     double AdvanceToNextTick() {
         const auto left = schedule.TimeUntilDue();
         EXPECT_TRUE(left.has_value());
         now += left.value_or(0);
-        EXPECT_TRUE(TickNow().has_value()) << "at " << now;
+        EXPECT_TRUE(TickNow()) << "at " << now;
         return now;
     }
 
@@ -39,10 +39,10 @@ TEST_F(TimerScheduleTest, FirstTickComesOneIntervalAfterEnabling) {
     now += 99;
     EXPECT_FALSE(TickNow());
     now += 1;
-    EXPECT_EQ(TickNow(), 1u);
+    EXPECT_TRUE(TickNow());
     EXPECT_FALSE(TickNow()) << "one tick per interval";
     now += 100;
-    EXPECT_EQ(TickNow(), 1u);
+    EXPECT_TRUE(TickNow());
 }
 
 TEST_F(TimerScheduleTest, DisabledTimerNeverTicks) {
@@ -60,7 +60,7 @@ TEST_F(TimerScheduleTest, ReenablingRestartsTheTiming) {
     now += 20;
     EXPECT_FALSE(TickNow()) << "the old timing must be forgotten";
     now += 80;
-    EXPECT_EQ(TickNow(), 1u);
+    EXPECT_TRUE(TickNow());
 }
 
 TEST_F(TimerScheduleTest, EnablingAnEnabledTimerChangesNothing) {
@@ -68,7 +68,7 @@ TEST_F(TimerScheduleTest, EnablingAnEnabledTimerChangesNothing) {
     now += 80;
     schedule.SetEnabled(true);
     now += 20;
-    EXPECT_EQ(TickNow(), 1u);
+    EXPECT_TRUE(TickNow());
 }
 
 TEST_F(TimerScheduleTest, IntervalChangeCountsFromTheLastTick) {
@@ -101,26 +101,26 @@ INSTANTIATE_TEST_SUITE_P(TimerWrites, IntervalRuleTest,
                                            IntervalCase{0x80000000u, 0},
                                            IntervalCase{0xFFFFFFFFu, 0}));
 
-struct LagCase {
+struct LateCase {
     std::uint32_t interval;
     double wait;
-    std::uint32_t lag;
 };
 
-class TimerLagTest : public TimerScheduleTest, public ::testing::WithParamInterface<LagCase> {};
+class TimerLateTest : public TimerScheduleTest, public ::testing::WithParamInterface<LateCase> {};
 
-TEST_P(TimerLagTest, CountsElapsedIntervals) {
+// However many intervals were missed, they make one tick, not a burst.
+TEST_P(TimerLateTest, OverdueTickComesOnce) {
     schedule.SetInterval(GetParam().interval);
     schedule.SetEnabled(true);
     now += GetParam().wait;
-    EXPECT_EQ(TickNow(), GetParam().lag);
+    EXPECT_TRUE(TickNow());
+    EXPECT_FALSE(TickNow());
 }
 
-INSTANTIATE_TEST_SUITE_P(TimerWaits, TimerLagTest,
-                         ::testing::Values(LagCase{100, 100, 1}, LagCase{100, 199.9, 1},
-                                           LagCase{100, 250, 2}, LagCase{100, 1000, 10},
-                                           LagCase{0, 0, 1}, LagCase{0, 40, 40},
-                                           LagCase{10, 35, 3}));
+INSTANTIATE_TEST_SUITE_P(TimerWaits, TimerLateTest,
+                         ::testing::Values(LateCase{100, 100}, LateCase{100, 199.9}, LateCase{100, 250},
+                                           LateCase{100, 1000}, LateCase{0, 0}, LateCase{0, 40},
+                                           LateCase{10, 35}));
 
 struct PaceCase {
     std::uint32_t interval;
@@ -174,7 +174,7 @@ TEST_F(TimerScheduleTest, NoTicksWhileInactiveAndTimingRestartsOnReactivation) {
     schedule.SetApplicationActive(true);
     EXPECT_FALSE(TickNow()) << "reactivation must not bring an overdue tick";
     now += 100;
-    EXPECT_EQ(TickNow(), 1u);
+    EXPECT_TRUE(TickNow());
 }
 
 TEST_F(TimerScheduleTest, InactiveDoesNotMatterWithoutActiveOnly) {
@@ -182,7 +182,7 @@ TEST_F(TimerScheduleTest, InactiveDoesNotMatterWithoutActiveOnly) {
     schedule.SetEnabled(true);
     schedule.SetApplicationActive(false);
     now += 100;
-    EXPECT_EQ(TickNow(), 1u);
+    EXPECT_TRUE(TickNow());
 }
 
 TEST_F(TimerScheduleTest, OpenMenuHoldsTicksAndOverdueTickFollowsAtOnce) {
@@ -192,7 +192,7 @@ TEST_F(TimerScheduleTest, OpenMenuHoldsTicksAndOverdueTickFollowsAtOnce) {
     EXPECT_FALSE(schedule.Running());
     EXPECT_FALSE(TickNow());
     schedule.SetMenuOpen(false);
-    EXPECT_EQ(TickNow(), 3u);
+    EXPECT_TRUE(TickNow());
     EXPECT_EQ(schedule.TimeUntilDue(), 100.0) << "the overdue tick starts a new interval";
 }
 
@@ -201,7 +201,7 @@ TEST_F(TimerScheduleTest, WakeUpDelayDoesNotAddUp) {
     const double start = now;
     for (int i = 0; i < 10; ++i) {
         now += *schedule.TimeUntilDue() + 0.7;  // every wake-up a little late
-        ASSERT_EQ(TickNow(), 1u);
+        ASSERT_TRUE(TickNow());
     }
     EXPECT_NEAR(now, start + 1000 + 0.7, 1e-9);
 }

@@ -72,8 +72,8 @@ TEST_P(DrawClipping, TileCoversExactlyItsVisiblePart) {
     const auto c = GetParam();
     // Magenta is in no tile, so every covered pixel shows as changed.
     const QRgb magenta = qRgb(255, 0, 255);
-    surface.Fill(0xFF00FF);
-    surface.Draw(veltrix::PictureBody, c.X, c.Y, 0);
+    surface.Fill(magenta);
+    surface.Draw(veltrix::PictureBody, c.X, c.Y);
     const QImage result = surface.BackBuffer().copy();
     const QImage expected = Expected(Solid(magenta), body, c.X, c.Y, false, 0);
     EXPECT_EQ(Differences(result, expected), 0);
@@ -92,13 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GameSurfaceTest, RealTilesCoverTheirWholeCell) {
     // Filled with each tile's key colour: any hole would keep it.
     const struct {
-        int Index;
+        veltrix::PictureIndex Index;
         QRgb Key;
-        std::uint32_t KeyRef;
-    } tiles[] = {{veltrix::PictureBody, qRgb(0, 128, 0), 0x008000}, {veltrix::PictureFood, qRgb(255, 0, 0), 0x0000FF}};
+    } tiles[] = {{veltrix::PictureBody, qRgb(0, 128, 0)}, {veltrix::PictureFood, qRgb(255, 0, 0)}};
     for (const auto& t : tiles) {
-        surface.Fill(t.KeyRef);
-        surface.Draw(t.Index, 100, 200, 0);
+        surface.Fill(t.Key);
+        surface.Draw(t.Index, 100, 200);
         const QImage& back = surface.BackBuffer();
         for (int y = 200; y < 225; ++y)
             for (int x = 100; x < 125; ++x)
@@ -108,16 +107,20 @@ TEST_F(GameSurfaceTest, RealTilesCoverTheirWholeCell) {
     }
 }
 
-TEST_F(GameSurfaceTest, FillTakesTheColourReferenceOrder) {
+TEST_F(GameSurfaceTest, TextColourIsReadBlueGreenRed) {
     // 0x00BBGGRR: 255 is pure red.
     const struct {
         std::uint32_t Ref;
         QRgb Colour;
-    } cases[] = {{0, qRgb(0, 0, 0)}, {255, qRgb(255, 0, 0)}, {0xFF0000, qRgb(0, 0, 255)}, {0x123456, qRgb(0x56, 0x34, 0x12)}};
+    } cases[] = {{255, qRgb(255, 0, 0)}, {0xFF0000, qRgb(0, 0, 255)}, {0x123456, qRgb(0x56, 0x34, 0x12)}};
     for (const auto& c : cases) {
-        surface.Draw(veltrix::PictureBackground, 0, 0, 0);
-        surface.Fill(c.Ref);
-        EXPECT_EQ(Differences(surface.BackBuffer(), Solid(c.Colour)), 0) << std::hex << c.Ref;
+        surface.Clear();
+        surface.DrawText({"Arial", c.Ref, 35}, 100, 300, "GAME OVER!");
+        const QImage& back = surface.BackBuffer();
+        int exact = 0;
+        for (int y = 300; y < 360; ++y)
+            for (int x = 100; x < 400; ++x) exact += (back.pixel(x, y) & RGB_MASK) == (c.Colour & RGB_MASK);
+        EXPECT_GT(exact, 500) << std::hex << c.Ref;
     }
 }
 
@@ -133,31 +136,30 @@ TEST_F(GameSurfaceTest, FrameMatchesPlainPaintingInDrawingOrder) {
             p.drawImage(25 * (i % 20), 25 * (i / 20) + 300, body);
         p.drawImage(250, 100, food);
     }
-    surface.Fill(0);
-    surface.Draw(veltrix::PictureBackground, 0, 0, 0);
+    surface.Clear();
+    surface.Draw(veltrix::PictureBackground, 0, 0);
     for (int i = 0; i < 30; ++i)
-        surface.Draw(veltrix::PictureBody, 25 * (i % 20), 25 * (i / 20) + 300, 0);
-    surface.Draw(veltrix::PictureFood, 250, 100, 0);
+        surface.Draw(veltrix::PictureBody, 25 * (i % 20), 25 * (i / 20) + 300);
+    surface.Draw(veltrix::PictureFood, 250, 100);
     EXPECT_EQ(Differences(surface.BackBuffer(), normal), 0);
 
-    surface.Fill(0);
-    surface.Draw(veltrix::PictureBackground, 0, 0, 0);
-    surface.Draw(veltrix::PictureBody, 0, 0, 0);
-    surface.Fill(0);
-    surface.Draw(veltrix::PictureFood, 250, 100, 0);
+    surface.Clear();
+    surface.Draw(veltrix::PictureBackground, 0, 0);
+    surface.Draw(veltrix::PictureBody, 0, 0);
+    surface.Clear();
+    surface.Draw(veltrix::PictureFood, 250, 100);
     EXPECT_EQ(Differences(surface.BackBuffer(), Expected(Solid(qRgb(0, 0, 0)), food, 250, 100, false, 0)), 0);
 
     // A background drawn off its origin must not swallow the fill.
-    surface.Fill(0);
-    surface.Draw(veltrix::PictureBackground, 10, 0, 0);
+    surface.Clear();
+    surface.Draw(veltrix::PictureBackground, 10, 0);
     EXPECT_EQ(Differences(surface.BackBuffer(), Expected(Solid(qRgb(0, 0, 0)), background, 10, 0, false, 0)), 0);
 }
 
-TEST_F(GameSurfaceTest, OtherPatternsAndIndicesDrawNothing) {
-    surface.Fill(0);
-    surface.Draw(veltrix::PictureBody, 0, 0, 1);
-    surface.Draw(3, 0, 0, 0);
-    surface.Draw(-1, 0, 0, 0);
+TEST_F(GameSurfaceTest, UnknownPicturesDrawNothing) {
+    surface.Clear();
+    surface.Draw(static_cast<veltrix::PictureIndex>(3), 0, 0);
+    surface.Draw(static_cast<veltrix::PictureIndex>(-1), 0, 0);
     EXPECT_EQ(Differences(surface.BackBuffer(), Solid(qRgb(0, 0, 0))), 0);
 }
 
@@ -171,16 +173,16 @@ TEST_F(GameSurfaceTest, BlackFromTheStartOnBothBuffers) {
 
 TEST_F(GameSurfaceTest, RepaintShowsTheLastFlippedFrameNotTheBackBuffer) {
     surface.resize(W, H);
-    surface.Fill(0);
-    surface.Draw(veltrix::PictureBackground, 0, 0, 0);
-    surface.Draw(veltrix::PictureFood, 50, 50, 0);
+    surface.Clear();
+    surface.Draw(veltrix::PictureBackground, 0, 0);
+    surface.Draw(veltrix::PictureFood, 50, 50);
     surface.Flip();
     const QImage flipped = surface.BackBuffer().copy();
     EXPECT_EQ(Differences(surface.FrontBuffer(), flipped), 0);
 
     // Compose half a new frame without flipping: repaints must not show it.
-    surface.Fill(0x00FFFF);
-    surface.Draw(veltrix::PictureBody, 200, 200, 0);
+    surface.Fill(qRgb(255, 255, 0));
+    surface.Draw(veltrix::PictureBody, 200, 200);
     for (int i = 0; i < 2; ++i) {
         const QImage shown = surface.grab().toImage().convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(Differences(shown, flipped), 0);
@@ -206,11 +208,11 @@ protected:
 
 // The start position of a new game, moved `steps` cells up.
 void ComposeStartFrame(GameSurface& surface, int steps) {
-    surface.Fill(0);
-    surface.Draw(veltrix::PictureBackground, 0, 0, 0);
+    surface.Clear();
+    surface.Draw(veltrix::PictureBackground, 0, 0);
     for (int i = 1; i <= 5; ++i)
-        surface.Draw(veltrix::PictureBody, 100, 375 + 25 * i - 25 * steps, 0);
-    surface.Draw(veltrix::PictureFood, 250, 350, 0);
+        surface.Draw(veltrix::PictureBody, 100, 375 + 25 * i - 25 * steps);
+    surface.Draw(veltrix::PictureFood, 250, 350);
 }
 
 TEST_F(GameSurfaceTest, AFlipRepaintsOnlyTheCellsThatChanged) {
@@ -250,7 +252,7 @@ TEST_F(GameSurfaceTest, AFlipRepaintsOnlyTheCellsThatChanged) {
 TEST_F(GameSurfaceTest, EveryFlippedFrameMatchesPlainPainting) {
     const QImage background = QImage(":/background.png").convertToFormat(QImage::Format_RGB32);
     const QImage food = QImage(":/food.png").convertToFormat(QImage::Format_RGB32);
-    const veltrix::TextStyle text{true, "Arial", 255, 35};
+    const veltrix::TextStyle text{"Arial", 255, 35};
     std::mt19937 random(7);
     auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
     QImage plain = Solid(qRgb(0, 0, 0));
@@ -258,10 +260,10 @@ TEST_F(GameSurfaceTest, EveryFlippedFrameMatchesPlainPainting) {
         SCOPED_TRACE(frame);
         const int kind = pick(0, 9);
         const QRgb fillColour = kind == 9 ? qRgb(0x12, 0x34, 0x56) : qRgb(0, 0, 0);
-        surface.Fill(kind == 9 ? 0x563412 : 0);
+        surface.Fill(fillColour);
         plain.fill(fillColour);
         if (kind != 8) {  // now and then a frame without background
-            surface.Draw(veltrix::PictureBackground, 0, 0, 0);
+            surface.Draw(veltrix::PictureBackground, 0, 0);
             plain = background.copy();
         }
         QPainter painter(&plain);
@@ -270,17 +272,15 @@ TEST_F(GameSurfaceTest, EveryFlippedFrameMatchesPlainPainting) {
             const bool onGrid = pick(0, 3) != 0;
             const int x = onGrid ? 25 * pick(0, 19) : pick(-30, 510);
             const int y = onGrid ? 25 * pick(0, 22) : pick(-30, 580);
-            surface.Draw(veltrix::PictureBody, x, y, 0);
+            surface.Draw(veltrix::PictureBody, x, y);
             painter.drawImage(x, y, body);
         }
         const int foodX = 25 * pick(0, 19), foodY = 25 * pick(0, 22);
-        surface.Draw(veltrix::PictureFood, foodX, foodY, 0);
+        surface.Draw(veltrix::PictureFood, foodX, foodY);
         painter.drawImage(foodX, foodY, food);
         painter.end();
         if (kind == 7) {
-            surface.BeginText(text);
-            surface.TextOut(100, 300, "GAME OVER!");
-            surface.ReleaseText();
+            surface.DrawText(text, 100, 300, "GAME OVER!");
             plain = surface.BackBuffer().copy();  // glyphs as Qt draws them, checked elsewhere
         }
         surface.Flip();
@@ -290,9 +290,9 @@ TEST_F(GameSurfaceTest, EveryFlippedFrameMatchesPlainPainting) {
 
 TEST_F(GameSurfaceTest, HighDensityDisplaysGetSharpWholePixelScaling) {
     surface.resize(W, H);
-    surface.Fill(0);
-    surface.Draw(veltrix::PictureBackground, 0, 0, 0);
-    surface.Draw(veltrix::PictureBody, 101, 203, 0);
+    surface.Clear();
+    surface.Draw(veltrix::PictureBackground, 0, 0);
+    surface.Draw(veltrix::PictureBody, 101, 203);
     surface.Flip();
     QImage target(2 * W, 2 * H, QImage::Format_RGB32);
     target.setDevicePixelRatio(2.0);
@@ -306,14 +306,12 @@ TEST_F(GameSurfaceTest, HighDensityDisplaysGetSharpWholePixelScaling) {
     EXPECT_EQ(wrong, 0);
 }
 
-// The game-over text: "Arial" 35 pt, pure red, clear brush.
-const veltrix::TextStyle GameOverStyle{true, "Arial", 255, 35};
+// The game-over text: "Arial" 35 pt, pure red.
+const veltrix::TextStyle GameOverStyle{"Arial", 255, 35};
 
 TEST_F(GameSurfaceTest, GameOverTextSitsBelowAndRightOfItsCorner) {
-    surface.Fill(0);
-    surface.BeginText(GameOverStyle);
-    surface.TextOut(100, 300, "GAME OVER!");
-    surface.ReleaseText();
+    surface.Clear();
+    surface.DrawText(GameOverStyle, 100, 300, "GAME OVER!");
     const QImage& back = surface.BackBuffer();
     int left = W, top = H, right = -1, bottom = -1, pureRed = 0;
     for (int y = 0; y < H; ++y)
@@ -339,13 +337,11 @@ TEST_F(GameSurfaceTest, GameOverTextSitsBelowAndRightOfItsCorner) {
 }
 
 TEST_F(GameSurfaceTest, TextFarOffTheSurfaceIsSkippedSafely) {
-    surface.Fill(0);
-    surface.BeginText(GameOverStyle);
+    surface.Clear();
     const std::int32_t places[][2] = {{INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MIN}, {INT32_MAX, 0},
                                       {0, INT32_MIN}, {-100000, 300}, {502, 0}, {0, 576}};
     for (const auto& p : places)
-        surface.TextOut(p[0], p[1], "GAME OVER!");
-    surface.ReleaseText();
+        surface.DrawText(GameOverStyle, p[0], p[1], "GAME OVER!");
     EXPECT_EQ(Differences(surface.BackBuffer(), Solid(qRgb(0, 0, 0))), 0);
 }
 
@@ -374,8 +370,8 @@ protected:
 TEST_F(CustomSpritesTest, KeyColouredPixelsAreSkipped) {
     ASSERT_TRUE(surface.Initialize());
     for (const std::int32_t x : {0, 490, -10}) {
-        surface.Fill(0xFF0000);  // blue
-        surface.Draw(veltrix::PictureBody, x, 5, 0);
+        surface.Fill(qRgb(0, 0, 255));
+        surface.Draw(veltrix::PictureBody, x, 5);
         const QImage expected = Expected(Solid(qRgb(0, 0, 255)), tile, x, 5, true, qRgb(0, 128, 0));
         EXPECT_EQ(Differences(surface.BackBuffer(), expected), 0) << x;
     }
@@ -391,11 +387,9 @@ TEST_F(CustomSpritesTest, MissingPictureFailsWithAMessageAndLeavesDrawingHarmles
     ASSERT_EQ(failed.count(), 1);
     EXPECT_TRUE(failed.at(0).at(0).toString().contains("missing.png"));
     EXPECT_FALSE(surface.Initialized());
-    surface.Fill(0);
-    surface.Draw(veltrix::PictureBody, 0, 0, 0);
-    surface.BeginText({});
-    surface.TextOut(0, 0, "x");
-    surface.ReleaseText();
+    surface.Clear();
+    surface.Draw(veltrix::PictureBody, 0, 0);
+    surface.DrawText({}, 0, 0, "x");
     surface.Flip();
     surface.resize(W, H);
     (void)surface.grab();
@@ -403,28 +397,10 @@ TEST_F(CustomSpritesTest, MissingPictureFailsWithAMessageAndLeavesDrawingHarmles
 }
 
 TEST_F(CustomSpritesTest, DrawingBeforeInitializeSetsTheSurfaceUp) {
-    surface.Fill(0);
-    surface.Draw(veltrix::PictureBody, 0, 0, 0);
+    surface.Clear();
+    surface.Draw(veltrix::PictureBody, 0, 0);
     ASSERT_TRUE(surface.Initialized());
     EXPECT_EQ(Differences(surface.BackBuffer(), Expected(Solid(qRgb(0, 0, 0)), tile, 0, 0, true, qRgb(0, 128, 0))), 0);
-}
-
-TEST_F(CustomSpritesTest, PaletteHoldsSystemColoursAndIndexedPictureColours) {
-    QImage indexed(4, 4, QImage::Format_Indexed8);
-    indexed.setColorTable({qRgb(1, 2, 3), qRgb(255, 255, 255), qRgb(4, 5, 6)});
-    indexed.fill(0);
-    ASSERT_TRUE(indexed.save(dir.filePath("food.png")));
-    surface.StartLoadingPictures();
-    const auto& table = surface.ColorTable();
-    EXPECT_EQ(table[0] & RGB_MASK, 0u);
-    EXPECT_EQ(table[7] & RGB_MASK, qRgb(192, 192, 192) & RGB_MASK);
-    EXPECT_EQ(table[248] & RGB_MASK, qRgb(128, 128, 128) & RGB_MASK);
-    EXPECT_EQ(table[255] & RGB_MASK, qRgb(255, 255, 255) & RGB_MASK);
-    // White is already present; the two new colours follow the first eight.
-    EXPECT_EQ(table[8] & RGB_MASK, qRgb(1, 2, 3) & RGB_MASK);
-    EXPECT_EQ(table[9] & RGB_MASK, qRgb(4, 5, 6) & RGB_MASK);
-    EXPECT_EQ(table[10], 0u);
-    EXPECT_EQ(surface.DefaultColorTable(), table);
 }
 
 } // namespace

@@ -51,7 +51,8 @@ protected:
     QWidget window;
     QWidget* field = nullptr;
     GameFront front{&window};
-    InputReader input{front};
+    InputReader input;
+    const bool attached = (front.Attach(input), true);
 };
 
 struct KeyCase {

@@ -138,7 +138,7 @@ TEST_F(MainWindowTest, LevelAdvanceFollowsTheMenuItem) {
         EXPECT_EQ(form.State.Settings.LevelAdvance, allowed);
         form.Item("newGameAction")->trigger();
         FoodAhead(form, 290);
-        form.RunTick(form.Timer, 1);
+        form.RunTick();
         EXPECT_EQ(form.State.Level, allowed ? 2 : 1) << "allowed " << allowed;
         EXPECT_EQ(form.State.Score, allowed ? 0 : 300) << "allowed " << allowed;
         EXPECT_EQ(form.Timer->Interval(), allowed ? 90u : 100u) << "the timer follows the game's speed";
@@ -269,6 +269,7 @@ TEST_F(MainWindowTest, DialogItemsReachTheirHandlers) {
                  {"aboutAction", "AboutDialog", false, false, false}, {"aboutAction", "AboutDialog", true, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.item) + (c.timerBefore ? ", ticking" : ", not ticking"));
+        form.State.Running = c.timerBefore;
         form.Timer->SetEnabled(c.timerBefore);
         QString seen;
         bool timerWhileOpen = !c.timerWhileOpen;

@@ -24,13 +24,12 @@
 
 namespace {
 
-using PlainTimer = veltrix::testing::FakeTimer;
-
 // Answers whatever modal window comes up: types `name` into a file dialog
 // (or cancels it when empty) and reads and closes message boxes.
 class Player {
 public:
-    Player(const PlainTimer& timer, QString name) : timer_(timer), name_(std::move(name)) {
+    // Watches whether the game in `state` runs while the dialog is open.
+    Player(const veltrix::GameState& state, QString name) : state_(state), name_(std::move(name)) {
         poll_.setInterval(10);
         QObject::connect(&poll_, &QTimer::timeout, [this] { Act(); });
         poll_.start();
@@ -42,7 +41,7 @@ private:
     void Act() {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-            seen.push_back(timer_.enabled ? "dialog while ticking" : "dialog");
+            seen.push_back(state_.Running ? "dialog while running" : "dialog");
             if (name_.isEmpty()) {
                 dialog->reject();
                 return;
@@ -58,7 +57,7 @@ private:
         }
     }
 
-    const PlainTimer& timer_;
+    const veltrix::GameState& state_;
     QString name_;
     QTimer poll_;
 };
@@ -80,8 +79,9 @@ protected:
     }
     QStringList Names() const { return QDir(Folder()).entryList(QDir::Files | QDir::Hidden); }
 
-    static veltrix::GameState Running() {
+    static veltrix::GameState RunningGame() {
         veltrix::GameState state;
+        state.Running = true;
         state.Score = 40;
         state.Level = 2;
         state.Food = {250, 350};
@@ -93,11 +93,6 @@ protected:
     }
 
     QTemporaryDir folder_;
-    PlainTimer timer_ = [] {
-        PlainTimer timer;
-        timer.enabled = true;  // a game is running
-        return timer;
-    }();
 };
 
 // The files the dialog lists for the player in the folder it shows.
@@ -141,14 +136,15 @@ TEST_F(SavesDialogs, BothDialogsOpenInTheFolderListingOnlySavedGames) {
 TEST_F(SavesDialogs, TypedNameWithoutExtensionIsSavedAsSavl) {
     QFileDialog dialog;
     ConfigureSavedGameDialog(dialog, QFileDialog::AcceptSave, Folder());
-    veltrix::GameState state = Running();
+    veltrix::GameState state = RunningGame();
     state.Interval = 60;
     const QString currentBefore = QDir::currentPath();
-    Player player(timer_, "game");
-    RunSaveCommand(dialog, state, timer_);
-    EXPECT_EQ(player.seen, std::vector<std::string>{"dialog"});
+    Player player(state, "game");
+    // The window stops its ticks here, with the game already held.
+    RunSaveCommand(dialog, state, [&] { player.seen.push_back(state.Running ? "told running" : "told held"); });
+    EXPECT_EQ(player.seen, (std::vector<std::string>{"told held", "dialog"}));
     EXPECT_EQ(QDir::currentPath(), currentBefore) << "the effects are looked up relative to it";
-    EXPECT_TRUE(timer_.enabled);
+    EXPECT_TRUE(state.Running);
     EXPECT_EQ(Names(), QStringList{"game.savl"});
     EXPECT_EQ(Contents("game.savl").toStdString(), veltrix::WriteSavedGame(state));
 }
@@ -157,10 +153,11 @@ TEST_F(SavesDialogs, SavingOverAFileReplacesItWithoutAQuestion) {
     Put("game.savl", "an older and longer saved game\r\n");
     QFileDialog dialog;
     ConfigureSavedGameDialog(dialog, QFileDialog::AcceptSave, Folder());
-    Player player(timer_, "game.savl");
-    RunSaveCommand(dialog, Running(), timer_);
+    veltrix::GameState state = RunningGame();
+    Player player(state, "game.savl");
+    RunSaveCommand(dialog, state, [] {});
     EXPECT_EQ(player.seen, std::vector<std::string>{"dialog"});
-    EXPECT_EQ(Contents("game.savl").toStdString(), veltrix::WriteSavedGame(Running()));
+    EXPECT_EQ(Contents("game.savl").toStdString(), veltrix::WriteSavedGame(RunningGame()));
     EXPECT_EQ(Names(), QStringList{"game.savl"});
 }
 
@@ -168,13 +165,13 @@ TEST_F(SavesDialogs, LoadTakesTheTypedFileAndTheGameGoesOn) {
     Put("crafted.savl", "$50\r\n120\r\n4\r\n1\r\n0\r\n25\r\n4\r\n75\r\n100\r\n");
     QFileDialog dialog;
     ConfigureSavedGameDialog(dialog, QFileDialog::AcceptOpen, Folder());
-    veltrix::GameState state = Running();
-    Player player(timer_, "crafted");
-    RunLoadCommand(dialog, state, timer_);
+    veltrix::GameState state = RunningGame();
+    Player player(state, "crafted");
+    RunLoadCommand(dialog, state, [] {});
     EXPECT_EQ(player.seen, std::vector<std::string>{"dialog"});
     // No completion list left open to keep the main window inactive.
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-    EXPECT_TRUE(timer_.enabled);
+    EXPECT_TRUE(state.Running);
     EXPECT_EQ(state.Interval, 80u);
     EXPECT_EQ(state.Score, 120);
     EXPECT_EQ(state.Level, 4);
@@ -202,19 +199,19 @@ TEST_P(SavesErrorBox, ShowsTheFileErrorAndKeepsTheGamePaused) {
     Put("long.savl", "100\r\n0\r\n1\r\n201\r\n");
     QFileDialog dialog;
     ConfigureSavedGameDialog(dialog, c.mode, Folder());
-    veltrix::GameState state = Running();
-    Player player(timer_, c.typed);
+    veltrix::GameState state = RunningGame();
+    Player player(state, c.typed);
     Guarded(nullptr, [&] {
         if (c.mode == QFileDialog::AcceptSave)
-            RunSaveCommand(dialog, state, timer_);
+            RunSaveCommand(dialog, state, [] {});
         else
-            RunLoadCommand(dialog, state, timer_);
+            RunLoadCommand(dialog, state, [] {});
     });
     EXPECT_EQ(player.seen, (std::vector<std::string>{"dialog", std::string("box: ") + c.box}));
-    EXPECT_FALSE(timer_.enabled);
+    EXPECT_FALSE(state.Running);
     EXPECT_EQ(state.Interval, 100u);
-    EXPECT_EQ(state.Score, Running().Score);
-    EXPECT_EQ(state.Serpent.Body, Running().Serpent.Body);
+    EXPECT_EQ(state.Score, RunningGame().Score);
+    EXPECT_EQ(state.Serpent.Body, RunningGame().Serpent.Body);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -196,7 +196,8 @@ TEST_F(SoundPlayer, SwitchingSoundOffLetsThePlayingEffectFinish) {
     const auto samples = DeviceSamples(dir.path(), [&](SdlSound& sound) {
         MainWindow form{sound};
         form.Item("newGameAction")->trigger();
-        form.Timer->SetEnabled(false);  // no ticks: no other effect
+        form.State.Running = false;  // no ticks: no other effect
+        form.Timer->SetEnabled(false);
         form.Item("soundOffAction")->trigger();
         EXPECT_FALSE(form.State.Settings.SoundEffects);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !sound.Playing(); }, 10000));

@@ -42,6 +42,9 @@ TEST(SpriteSetTest, ReadInTheBackgroundAndHeldOnce) {
     ASSERT_TRUE(inPlace.Prepare());
     SpriteSet list;
     list.LoadInBackground();
+    // What the worker reads is what counts now: sources changed afterwards
+    // are not read again.
+    for (int i = 0; i < SpriteSet::Count; ++i) list.Items(i).Source = QStringLiteral(":/no-such-picture.png");
     ASSERT_TRUE(list.Prepare());
     for (int i = 0; i < SpriteSet::Count; ++i) {
         EXPECT_EQ(list.Items(i).Prepared(), inPlace.Items(i).Prepared()) << i;

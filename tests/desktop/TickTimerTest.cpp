@@ -28,13 +28,12 @@ protected:
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         timer.SetWindow(&window);
-        timer.SetFront(&front);
+        front.Attach(timer);
         // Activation is driven by the tests that are about it.
         timer.SetActiveOnly(false);
         timer.SetInterval(1);
-        timer.SetOnTimer([this](std::uint32_t lag) {
+        timer.SetOnTimer([this] {
             ++ticks;
-            lastLag = lag;
             if (onTick) onTick();
         });
     }
@@ -54,7 +53,6 @@ protected:
     GameFront front{&window};
     TickTimer timer;
     int ticks = 0;
-    std::uint32_t lastLag = 0;
     std::function<void()> onTick;
 };
 
@@ -70,7 +68,6 @@ TEST_F(TickTimerTest, TicksOnlyWhileEnabled) {
     EXPECT_EQ(TicksDuring(50), 0);
     timer.SetEnabled(true);
     ASSERT_TRUE(WaitForTicks(3));
-    EXPECT_GE(lastLag, 1u);
     timer.SetEnabled(false);
     EXPECT_EQ(TicksDuring(50), 0);
 }

@@ -41,34 +41,23 @@ namespace veltrix::testing {
 
 struct RecordingSurface final : SurfaceInterface {
     std::vector<std::string> ops;
-    int openCanvases = 0;
-    void Fill(std::uint32_t colour) override { ops.push_back("fill " + std::to_string(colour)); }
-    void Draw(int index, std::int32_t x, std::int32_t y, int pattern) override {
-        ops.push_back("draw " + std::to_string(index) + " " + std::to_string(x) + "," + std::to_string(y) + " p" +
-                      std::to_string(pattern));
+    void Clear() override { ops.push_back("clear"); }
+    void Draw(PictureIndex picture, std::int32_t x, std::int32_t y) override {
+        ops.push_back("draw " + std::to_string(picture) + " " + std::to_string(x) + "," + std::to_string(y));
     }
-    void BeginText(const TextStyle& style) override {
-        ++openCanvases;
-        ops.push_back("text-begin " + style.FontName + " " + std::to_string(style.Colour) + " " +
-                      std::to_string(style.PointSize) + (style.ClearBrush ? " clear" : " solid"));
-    }
-    void TextOut(std::int32_t x, std::int32_t y, const std::string& text) override {
-        ops.push_back("text " + std::to_string(x) + "," + std::to_string(y) + " " + text);
-    }
-    void ReleaseText() override {
-        --openCanvases;
-        ops.push_back("text-release");
+    void DrawText(const TextStyle& style, std::int32_t x, std::int32_t y, const std::string& text) override {
+        ops.push_back("text " + style.FontName + " " + std::to_string(style.Colour) + " " +
+                      std::to_string(style.PointSize) + " " + std::to_string(x) + "," + std::to_string(y) + " " +
+                      text);
     }
     void Flip() override { ops.push_back("flip"); }
 };
 
 // Draws nothing: for long runs where a record would only cost memory.
 struct NullSurface final : SurfaceInterface {
-    void Fill(std::uint32_t) override {}
-    void Draw(int, std::int32_t, std::int32_t, int) override {}
-    void BeginText(const TextStyle&) override {}
-    void TextOut(std::int32_t, std::int32_t, const std::string&) override {}
-    void ReleaseText() override {}
+    void Clear() override {}
+    void Draw(PictureIndex, std::int32_t, std::int32_t) override {}
+    void DrawText(const TextStyle&, std::int32_t, std::int32_t, const std::string&) override {}
     void Flip() override {}
 };
 
@@ -84,12 +73,6 @@ struct ScriptedInput final : InputInterface {
         ++polls;
         return held;
     }
-};
-
-struct FakeTimer final : TimerInterface {
-    bool enabled = false;
-    bool Enabled() const override { return enabled; }
-    void SetEnabled(bool value) override { enabled = value; }
 };
 
 struct RecordingCaption final : CaptionInterface {
@@ -114,10 +97,9 @@ struct World {
     RecordingSurface surface;
     RecordingSound sound;
     ScriptedInput input;
-    FakeTimer timer;
     RecordingCaption caption;
     ScriptedRandom random;
-    GamePorts Ports() { return {surface, sound, input, timer, caption, random}; }
+    GamePorts Ports() { return {surface, sound, input, caption, random}; }
 };
 
 } // namespace veltrix::testing

@@ -63,6 +63,10 @@ struct GameState {
     // The tick interval in milliseconds, saved with the game; the window
     // hands it to its timer after every command and tick.
     std::uint32_t Interval = StartInterval;
+    // Whether ticks come: on from a new game until game over, off while a
+    // save or load dialog is open and after a file error. Never saved; the
+    // window's timer follows it after every command and tick.
+    bool Running = false;
     GameSettings Settings;
 };
 

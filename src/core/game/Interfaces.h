@@ -10,22 +10,25 @@ namespace veltrix {
 // The pictures by name; the values are the indices of the picture list.
 enum PictureIndex : int { PictureBody = 0, PictureFood = 1, PictureBackground = 2 };
 
+// Text is drawn without a background box, over what is already there.
 struct TextStyle {
-    bool ClearBrush = true;
     std::string FontName;
     std::uint32_t Colour = 0;  // 0x00BBGGRR: red in the low byte
     int PointSize = 0;         // points at 96 dpi
 };
 
+// The back buffer the rules compose a frame on, and its presentation.
 class SurfaceInterface {
 public:
     virtual ~SurfaceInterface() = default;
-    virtual void Fill(std::uint32_t colour) = 0;
-    virtual void Draw(int index, std::int32_t x, std::int32_t y, int pattern) = 0;
-    // Text canvas on the back buffer: obtain, write, release.
-    virtual void BeginText(const TextStyle& style) = 0;
-    virtual void TextOut(std::int32_t x, std::int32_t y, const std::string& utf8) = 0;
-    virtual void ReleaseText() = 0;
+    // Fills the whole back buffer black.
+    virtual void Clear() = 0;
+    // A picture with its top-left corner at (x, y); parts off the surface
+    // are cut away.
+    virtual void Draw(PictureIndex picture, std::int32_t x, std::int32_t y) = 0;
+    // (x, y) is the top-left corner of the text's line.
+    virtual void DrawText(const TextStyle& style, std::int32_t x, std::int32_t y, const std::string& utf8) = 0;
+    // Shows the back buffer in the window.
     virtual void Flip() = 0;
 };
 
@@ -53,15 +56,6 @@ public:
     virtual DirectionStates Poll() = 0;
 };
 
-// Switches the ticks on and off; their pace is GameState::Interval.
-class TimerInterface {
-public:
-    virtual ~TimerInterface() = default;
-    virtual bool Enabled() const = 0;
-    // True starts the timing afresh; writing the current value does nothing.
-    virtual void SetEnabled(bool value) = 0;
-};
-
 class CaptionInterface {
 public:
     virtual ~CaptionInterface() = default;
@@ -80,7 +74,6 @@ struct GamePorts {
     SurfaceInterface& Surface;
     SoundInterface& Sound;
     InputInterface& Input;
-    TimerInterface& Timer;
     CaptionInterface& Caption;
     RandomInterface& Random;
 };

@@ -64,7 +64,7 @@ void AdvanceLevel(GameState& state, const GamePorts& ports) {
     state.Level = static_cast<std::uint8_t>(state.Level + 1);
     ports.Caption.SetCaption(RunningCaption(state.Score, state.Level));
     state.Serpent.Direction = HeadingUp;
-    ports.Surface.Fill(0);
+    ports.Surface.Clear();
     PlaceAtStart(state.Serpent);
 }
 
@@ -77,20 +77,6 @@ void Eat(GameState& state, const GamePorts& ports) {
     PlaceFood(state, ports.Random);
     Grow(state.Serpent);
 }
-
-// Releases the text canvas on every path, or every later frame would fail.
-class TextCanvasGuard {
-public:
-    TextCanvasGuard(SurfaceInterface& surface, const TextStyle& style) : surface_(surface) {
-        surface_.BeginText(style);
-    }
-    ~TextCanvasGuard() { surface_.ReleaseText(); }
-    TextCanvasGuard(const TextCanvasGuard&) = delete;
-    TextCanvasGuard& operator=(const TextCanvasGuard&) = delete;
-
-private:
-    SurfaceInterface& surface_;
-};
 
 } // namespace
 
@@ -112,21 +98,21 @@ void NewGame(GameState& state, const GamePorts& ports) {
     PlayEffect(state, ports.Sound, SoundEffect::Start);
     state.Score = 0;
     ports.Caption.SetCaption(StartCaption());
-    ports.Timer.SetEnabled(true);
+    state.Running = true;
 }
 
 void Tick(GameState& state, const GamePorts& ports) {
     Serpent& serpent = state.Serpent;
     Turn(serpent, ports.Input.Poll());
 
-    ports.Surface.Fill(0);
-    ports.Surface.Draw(PictureBackground, 0, 0, 0);
+    ports.Surface.Clear();
+    ports.Surface.Draw(PictureBackground, 0, 0);
 
     for (int i = UsedLength(serpent); i >= 2; --i) serpent.Body[i] = serpent.Body[i - 1];
     MoveHead(serpent);
 
     for (int i = 1; i <= UsedLength(serpent); ++i)
-        ports.Surface.Draw(PictureBody, serpent.Body[i].X, serpent.Body[i].Y, 0);
+        ports.Surface.Draw(PictureBody, serpent.Body[i].X, serpent.Body[i].Y);
 
     const Cell head = serpent.Body[1];
     if (head.X < 0 || head.X > FieldMaxX || head.Y < 0 || head.Y > FieldMaxY) GameOver(state, ports);
@@ -135,20 +121,17 @@ void Tick(GameState& state, const GamePorts& ports) {
 
     if (head == state.Food) Eat(state, ports);
 
-    ports.Surface.Draw(PictureFood, state.Food.X, state.Food.Y, 0);
+    ports.Surface.Draw(PictureFood, state.Food.X, state.Food.Y);
     ports.Surface.Flip();
 }
 
 void GameOver(GameState& state, const GamePorts& ports) {
     PlayEffect(state, ports.Sound, SoundEffect::GameOver);
-    ports.Surface.Fill(0);
-    ports.Surface.Draw(PictureBackground, 0, 0, 0);
-    {
-        const TextStyle style{true, "Arial", 255, 35};  // 255 is pure red (0x00BBGGRR)
-        TextCanvasGuard canvas(ports.Surface, style);
-        ports.Surface.TextOut(100, 300, "GAME OVER!");
-    }
-    ports.Timer.SetEnabled(false);
+    ports.Surface.Clear();
+    ports.Surface.Draw(PictureBackground, 0, 0);
+    const TextStyle style{"Arial", 255, 35};  // 255 is pure red (0x00BBGGRR)
+    ports.Surface.DrawText(style, 100, 300, "GAME OVER!");
+    state.Running = false;
 }
 
 } // namespace veltrix

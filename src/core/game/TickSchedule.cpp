@@ -61,20 +61,18 @@ std::optional<double> TickSchedule::TimeUntilDue() const {
     return std::max(0.0, DueTime() - clock_());
 }
 
-std::optional<std::uint32_t> TickSchedule::BeginTick() {
-    if (!Running()) return std::nullopt;
+bool TickSchedule::BeginTick() {
+    if (!Running()) return false;
     const double now = clock_();
     const double due = DueTime();
-    if (now < due) return std::nullopt;
-    const auto elapsed = static_cast<std::uint64_t>(std::max(0.0, now - lastTick_));
-    const std::uint64_t lag = elapsed / std::max<std::uint32_t>(interval_, 1);
+    if (now < due) return false;
     lastTick_ = now - due <= WakeSlack ? due : now;
     if (!framed_) {
         framed_ = true;
         frameOrigin_ = lastTick_;
     }
     inTick_ = true;
-    return static_cast<std::uint32_t>(std::clamp<std::uint64_t>(lag, 1, UINT32_MAX));
+    return true;
 }
 
 void TickSchedule::EndTick() {

@@ -53,10 +53,10 @@ public:
     // not running.
     std::optional<double> TimeUntilDue() const;
 
-    // When a tick is due: records it and returns its LagCount (elapsed
-    // intervals, at least 1). The caller runs the handler and then calls
+    // When a tick is due: records it and returns true. However late it
+    // comes, it is one tick. The caller runs the handler and then calls
     // EndTick; no tick is handed out in between.
-    std::optional<std::uint32_t> BeginTick();
+    bool BeginTick();
     void EndTick();
 
 private:

@@ -14,16 +14,16 @@ void LoadGameFile(const std::string& path, GameState& state, FileSystem& fs) {
     StoreSavedGame(record, state);
 }
 
-void SaveCommand(const ChooseSavedGame& choose, const GameState& state, TimerInterface& timer, FileSystem& fs) {
-    timer.SetEnabled(false);
+void SaveCommand(const ChooseSavedGame& choose, GameState& state, FileSystem& fs) {
+    state.Running = false;
     if (const auto path = choose()) SaveGameFile(*path, state, fs);
-    timer.SetEnabled(true);
+    state.Running = true;
 }
 
-void LoadCommand(const ChooseSavedGame& choose, GameState& state, TimerInterface& timer, FileSystem& fs) {
-    timer.SetEnabled(false);
+void LoadCommand(const ChooseSavedGame& choose, GameState& state, FileSystem& fs) {
+    state.Running = false;
     if (const auto path = choose()) LoadGameFile(*path, state, fs);
-    timer.SetEnabled(true);
+    state.Running = true;
 }
 
 } // namespace veltrix

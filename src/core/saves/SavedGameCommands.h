@@ -8,7 +8,6 @@
 #include <string>
 
 #include "core/game/GameState.h"
-#include "core/game/Interfaces.h"
 #include "core/saves/SafeFile.h"
 
 namespace veltrix {
@@ -22,11 +21,10 @@ void LoadGameFile(const std::string& path, GameState& state, FileSystem& fs = Sy
 
 using ChooseSavedGame = std::function<std::optional<std::string>()>;
 
-// Timer off, ask for the file, transfer it, timer on whatever the player
-// chose. A FileError leaves the timer off and travels on to the error box.
-void SaveCommand(const ChooseSavedGame& choose, const GameState& state, TimerInterface& timer,
-                 FileSystem& fs = SystemFileSystem());
-void LoadCommand(const ChooseSavedGame& choose, GameState& state, TimerInterface& timer,
-                 FileSystem& fs = SystemFileSystem());
+// The game stops, the file is asked for and transferred, and the game runs
+// again whatever the player chose, even one that had ended. A FileError
+// leaves it stopped and travels on to the error box.
+void SaveCommand(const ChooseSavedGame& choose, GameState& state, FileSystem& fs = SystemFileSystem());
+void LoadCommand(const ChooseSavedGame& choose, GameState& state, FileSystem& fs = SystemFileSystem());
 
 } // namespace veltrix

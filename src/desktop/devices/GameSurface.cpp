@@ -1,6 +1,7 @@
 #include "desktop/devices/GameSurface.h"
 
 #include <QFontMetrics>
+#include <QPainter>
 #include <QPaintEvent>
 #include <QShowEvent>
 #include <algorithm>
@@ -31,22 +32,13 @@ GameSurface::GameSurface(QWidget* parent) : QWidget(parent), images_(std::make_u
     setAutoFillBackground(false);
 }
 
-GameSurface::~GameSurface() {
-    if (text_.isActive())
-        text_.end();
-}
+GameSurface::~GameSurface() = default;
 
 SpriteSet& GameSurface::Sprites() { return *images_; }
 
 void GameSurface::StartLoadingPictures() {
-    // Indexed pictures add their colours, so the table waits for the
-    // pictures; they are read meanwhile, while the window comes up. A
-    // failure is reported by Initialize().
+    // A failure is reported by Initialize().
     images_->LoadInBackground();
-}
-
-const std::array<QRgb, 256>& GameSurface::ColorTable() const {
-    return images_->ColorTable();
 }
 
 bool GameSurface::Initialized() const { return initialized_; }
@@ -104,20 +96,21 @@ void GameSurface::ApplyPendingFill() const {
     back_.fill(fillColour_);
 }
 
-void GameSurface::Fill(std::uint32_t colour) {
+void GameSurface::Fill(QRgb colour) {
     if (!Ready())
         return;
-    fillColour_ = FromColourRef(colour);
+    fillColour_ = colour;
     fillPending_ = true;
-    // Text being drawn must land on the filled buffer, in order.
-    if (text_.isActive())
-        ApplyPendingFill();
 }
 
-void GameSurface::Draw(int index, std::int32_t x, std::int32_t y, int pattern) {
-    if (!Ready() || index < 0 || index >= SpriteSet::Count || pattern != 0)
+void GameSurface::Clear() {
+    Fill(qRgb(0, 0, 0));
+}
+
+void GameSurface::Draw(veltrix::PictureIndex picture, std::int32_t x, std::int32_t y) {
+    if (!Ready() || picture < 0 || picture >= SpriteSet::Count)
         return;
-    const Sprite& item = images_->Items(index);
+    const Sprite& item = images_->Items(picture);
     const std::int64_t width = item.Width();
     const std::int64_t height = item.Height();
     // Clip in 64 bits: positions may be anything a saved game held.
@@ -129,7 +122,7 @@ void GameSurface::Draw(int index, std::int32_t x, std::int32_t y, int pattern) {
         return;
 
     const bool coversAll = left == 0 && top == 0 && right == SurfaceWidth && bottom == SurfaceHeight;
-    if (coversAll && item.Opaque() && !text_.isActive()) {
+    if (coversAll && item.Opaque()) {
         fillPending_ = false;
         if (x == 0 && y == 0 && width == SurfaceWidth && height == SurfaceHeight &&
             item.Prepared().bytesPerLine() == back_.bytesPerLine()) {
@@ -142,14 +135,14 @@ void GameSurface::Draw(int index, std::int32_t x, std::int32_t y, int pattern) {
     // Everything below changes only the visible part of the picture.
     Touch(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom));
 
-    const QImage& picture = item.Prepared();
-    const qsizetype sourceStride = picture.bytesPerLine();
+    const QImage& pixels = item.Prepared();
+    const qsizetype sourceStride = pixels.bytesPerLine();
     const qsizetype destinationStride = back_.bytesPerLine();
     const auto sourceLeft = static_cast<std::int32_t>(left - x);
     const auto sourceRight = static_cast<std::int32_t>(right - x);
     const auto sourceTop = static_cast<int>(top - y);
     const auto rows = static_cast<int>(bottom - top);
-    const uchar* source = picture.constBits() + sourceTop * sourceStride;
+    const uchar* source = pixels.constBits() + sourceTop * sourceStride;
     uchar* destination = back_.bits() + top * destinationStride;
 
     if (item.Opaque()) {
@@ -183,56 +176,37 @@ void GameSurface::Draw(int index, std::int32_t x, std::int32_t y, int pattern) {
     }
 }
 
-void GameSurface::BeginText(const veltrix::TextStyle& style) {
+void GameSurface::DrawText(const veltrix::TextStyle& style, std::int32_t x, std::int32_t y,
+                           const std::string& utf8) {
     if (!Ready())
         return;
     ApplyPendingFill();
-    // Text may land anywhere.
-    TouchAll();
-    if (text_.isActive())
-        text_.end();
-    text_.begin(&back_);
-    QFont font(QString::fromStdString(style.FontName));
-    font.setPixelSize(PixelsFromPoints(style.PointSize));
-    text_.setFont(font);
-    text_.setPen(QColor(FromColourRef(style.Colour)));
-    if (style.ClearBrush) {
-        text_.setBackgroundMode(Qt::TransparentMode);
-    } else {
-        // A solid brush keeps its default white box behind the text.
-        text_.setBackgroundMode(Qt::OpaqueMode);
-        text_.setBackground(Qt::white);
-    }
-    textAscent_ = QFontMetrics(font).ascent();
-}
-
-void GameSurface::TextOut(std::int32_t x, std::int32_t y, const std::string& utf8) {
-    if (!text_.isActive())
-        return;
-    const QString text = QString::fromStdString(utf8);
     if (x >= SurfaceWidth || y >= SurfaceHeight)
         return;
+    QFont font(QString::fromStdString(style.FontName));
+    font.setPixelSize(PixelsFromPoints(style.PointSize));
+    const QFontMetrics metrics(font);
+    const QString text = QString::fromStdString(utf8);
     if (x < 0 || y < 0) {
         // Text wholly off the surface is skipped before Qt's int geometry sees it.
-        const QFontMetrics metrics(text_.font());
         const std::int64_t width = metrics.horizontalAdvance(text) + metrics.maxWidth();
         const std::int64_t height = metrics.height();
         if (std::int64_t{x} + width <= 0 || std::int64_t{y} + height <= 0)
             return;
     }
+    // Text may land anywhere.
+    TouchAll();
+    QPainter painter(&back_);
+    painter.setFont(font);
+    painter.setPen(QColor(FromColourRef(style.Colour)));
+    painter.setBackgroundMode(Qt::TransparentMode);
     // Qt places the baseline at y; the caller names the top-left corner.
-    text_.drawText(QPoint(x, y + textAscent_), text);
-}
-
-void GameSurface::ReleaseText() {
-    if (text_.isActive())
-        text_.end();
+    painter.drawText(QPoint(x, y + metrics.ascent()), text);
 }
 
 void GameSurface::Flip() {
     if (!Ready())
         return;
-    ReleaseText();
     ApplyPendingFill();
     const QRegion changed = CopyChangedBlocks();
     if (!changed.isEmpty())

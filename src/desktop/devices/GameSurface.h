@@ -3,11 +3,9 @@
 // front picture presented in the window.
 
 #include <QImage>
-#include <QPainter>
 #include <QRegion>
 #include <QRgb>
 #include <QWidget>
-#include <array>
 #include <bitset>
 #include <memory>
 
@@ -26,14 +24,9 @@ public:
     explicit GameSurface(QWidget* parent = nullptr);
     ~GameSurface() override;
 
-    // Builds the colour table from the picture list (the form's create step).
-    // Only a 256-colour display would show a difference, so nothing visible
-    // depends on it here.
+    // Starts reading the pictures on a worker, so that they are ready by the
+    // time the window first shows.
     void StartLoadingPictures();
-    // Complete once the pictures are read: asking waits for them.
-    const std::array<QRgb, 256>& ColorTable() const;
-    // Nothing changes the table, so it is also the one the game started with.
-    const std::array<QRgb, 256>& DefaultColorTable() const { return ColorTable(); }
     // Creates the back buffer and prepares the pictures. Runs by itself at
     // the first showing; emits InitializationFailed when it cannot.
     bool Initialize();
@@ -46,11 +39,10 @@ public:
 
     // Drawing before Initialize() tries to initialise once; if that failed
     // the calls do nothing, like drawing on a lost surface.
-    void Fill(std::uint32_t colour) override;
-    void Draw(int index, std::int32_t x, std::int32_t y, int pattern) override;
-    void BeginText(const veltrix::TextStyle& style) override;
-    void TextOut(std::int32_t x, std::int32_t y, const std::string& utf8) override;
-    void ReleaseText() override;
+    void Clear() override;
+    void Fill(QRgb colour);
+    void Draw(veltrix::PictureIndex picture, std::int32_t x, std::int32_t y) override;
+    void DrawText(const veltrix::TextStyle& style, std::int32_t x, std::int32_t y, const std::string& utf8) override;
     void Flip() override;
 
 signals:
@@ -95,8 +87,6 @@ private:
     // Blocks of the back buffer drawn on since the last flip.
     mutable Blocks touched_;
     mutable QRgb fillColour_ = 0;
-    QPainter text_;
-    int textAscent_ = 0;
     bool initialized_ = false;
     bool initAttempted_ = false;
 };

@@ -5,7 +5,6 @@
 #include <QWidget>
 
 #include "desktop/devices/SdlJoystick.h"
-#include "desktop/window/GameFront.h"
 
 namespace {
 
@@ -19,19 +18,32 @@ quint64 PhysicalKey(const QKeyEvent& event) {
 
 } // namespace
 
-InputReader::InputReader(GameFront& front, QObject* parent)
-    : QObject(parent), front_(front), joystick_(std::make_unique<SdlJoystick>()) {
+InputReader::InputReader(QObject* parent) : QObject(parent), joystick_(std::make_unique<SdlJoystick>()) {
     // Key events go to the focused child first; watching the whole
     // application sees them wherever they land in the window.
     if (qApp) qApp->installEventFilter(this);
-    // Releases that happen while the game is away are never seen: forget
-    // every key whenever keys stop counting.
-    connect(&front_, &GameFront::Changed, this, [this] {
-        if (!front_.KeysRead()) held_.clear();
-    });
 }
 
 InputReader::~InputReader() = default;
+
+void InputReader::SetWindow(QWidget* window) {
+    window_ = window;
+    ForgetKeysUnlessRead();
+}
+
+void InputReader::SetKeysReadCheck(Check check) {
+    keysRead_ = std::move(check);
+    ForgetKeysUnlessRead();
+}
+
+bool InputReader::KeysRead() const {
+    if (keysRead_) return keysRead_();
+    return window_ && window_->isActiveWindow();
+}
+
+void InputReader::ForgetKeysUnlessRead() {
+    if (!KeysRead()) held_.clear();
+}
 
 InputReader::Direction InputReader::KeyDirection(int key, Qt::KeyboardModifiers modifiers) {
     if (modifiers.testFlag(Qt::KeypadModifier)) {
@@ -54,7 +66,7 @@ InputReader::Direction InputReader::KeyDirection(int key, Qt::KeyboardModifiers 
 }
 
 veltrix::DirectionStates InputReader::Poll() {
-    if (!front_.KeysRead()) {
+    if (!KeysRead()) {
         held_.clear();
         return {};
     }
@@ -72,9 +84,8 @@ veltrix::DirectionStates InputReader::Poll() {
 }
 
 bool InputReader::FromWatchedWindow(QObject* receiver) const {
-    QWidget* window = front_.Window();
-    if (!window || !receiver->isWidgetType()) return false;
-    return static_cast<QWidget*>(receiver)->window() == window;
+    if (!window_ || !receiver->isWidgetType()) return false;
+    return static_cast<QWidget*>(receiver)->window() == window_;
 }
 
 bool InputReader::eventFilter(QObject* watched, QEvent* event) {
@@ -94,7 +105,7 @@ bool InputReader::eventFilter(QObject* watched, QEvent* event) {
 void InputReader::KeyPressed(const QKeyEvent& event) {
     // Auto-repeat presses are let in: a key held while the window was away
     // counts again from its next repeat.
-    if (!front_.KeysRead()) return;
+    if (!KeysRead()) return;
     const Direction direction = KeyDirection(event.key(), event.modifiers());
     if (direction == Direction::None) return;
     held_.insert(PhysicalKey(event), direction);

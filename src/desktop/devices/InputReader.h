@@ -3,11 +3,12 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
+#include <functional>
 #include <memory>
 
 #include "core/game/Interfaces.h"
 
-class GameFront;
 class QKeyEvent;
 class QWidget;
 class SdlJoystick;
@@ -15,12 +16,25 @@ class SdlJoystick;
 class InputReader : public QObject, public veltrix::InputInterface {
     Q_OBJECT
 public:
-    // Watches the key events of the front's window; reads them only while
-    // the front says keys count.
-    explicit InputReader(GameFront& front, QObject* parent = nullptr);
+    using Check = std::function<bool()>;
+
+    explicit InputReader(QObject* parent = nullptr);
     ~InputReader() override;
 
+    // The window whose key events count.
+    void SetWindow(QWidget* window);
+    // Whether keys count now; without one, they do while the window is the
+    // active one.
+    void SetKeysReadCheck(Check check);
+
     veltrix::DirectionStates Poll() override;
+
+public slots:
+    // Releases that happen while keys do not count are never seen: call
+    // this whenever they may have stopped counting, and held keys are let go.
+    void ForgetKeysUnlessRead();
+
+public:
 
     // The state a key of the key table stands for, if any.
     enum class Direction { None, Up, Down, Left, Right };
@@ -30,11 +44,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool KeysRead() const;
     bool FromWatchedWindow(QObject* receiver) const;
     void KeyPressed(const QKeyEvent& event);
     void KeyReleased(const QKeyEvent& event);
 
-    GameFront& front_;
+    QPointer<QWidget> window_;
+    Check keysRead_;
     // Held keys of the key table by physical key, so the same key is let go
     // whatever NumLock or the modifiers turned it into meanwhile.
     QHash<quint64, Direction> held_;

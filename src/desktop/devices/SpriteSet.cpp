@@ -23,7 +23,6 @@ SpriteSet::SpriteSet() {
 
     auto& background = items_[veltrix::PictureBackground];
     background.Source = QStringLiteral(":/background.png");
-    background.SystemMemory = true;
 }
 
 SpriteSet::Reading SpriteSet::Read(const std::array<QString, Count>& sources) {
@@ -125,48 +124,4 @@ bool SpriteSet::Prepare(QString* error) {
     }
     prepared_ = true;
     return true;
-}
-
-const std::array<QRgb, 256>& SpriteSet::ColorTable() {
-    if (!colorTableMade_) {
-        Load();
-        MakeColorTable();
-        colorTableMade_ = true;
-    }
-    return colorTable_;
-}
-
-void SpriteSet::MakeColorTable() {
-    static constexpr QRgb system[16] = {
-        qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
-        qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
-        qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
-        qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255),
-    };
-    colorTable_.fill(0);
-    std::copy(system, system + 8, colorTable_.begin());
-    std::copy(system + 8, system + 16, colorTable_.begin() + 248);
-    // Which entries are taken: the system ones, then whatever pictures add.
-    std::array<bool, 256> used{};
-    std::fill(used.begin(), used.begin() + 8, true);
-    std::fill(used.begin() + 248, used.end(), true);
-    std::size_t next = 8;
-    for (const auto& item : items_) {
-        if (item.picture_.isNull() || item.picture_.depth() > 8)
-            continue;
-        for (const QRgb colour : item.picture_.colorTable()) {
-            const QRgb rgb = colour & RGB_MASK;
-            bool present = false;
-            for (std::size_t i = 0; i < 256 && !present; ++i)
-                present = used[i] && (colorTable_[i] & RGB_MASK) == rgb;
-            if (present)
-                continue;
-            while (next < 256 && used[next])
-                ++next;
-            if (next >= 256)
-                return;
-            colorTable_[next] = rgb | 0xff000000u;
-            used[next] = true;
-        }
-    }
 }

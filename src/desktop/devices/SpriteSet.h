@@ -20,7 +20,6 @@ public:
     QString Source;            // where Load() reads the picture from
     bool Transparent = false;
     QRgb TransparentColor = 0; // compared on RGB only
-    bool SystemMemory = false; // stays in main memory; every picture does here, so it changes nothing
 
     const QImage& Picture() const { return picture_; }  // as loaded
     // 32 bits a pixel: opaque pixels as loaded with alpha 255, key pixels 0.
@@ -68,23 +67,15 @@ public:
     bool Prepare(QString* error = nullptr);
     bool Prepared() const { return prepared_; }
 
-    // 256 entries: the sixteen system colours at 0-7 and 248-255, then the
-    // palette colours of any picture with 8 bits or fewer per pixel. Made
-    // when first asked for, from the pictures as loaded then.
-    const std::array<QRgb, 256>& ColorTable();
-
 private:
     struct Reading {
         std::array<QImage, Count> pictures;
         QString error;  // empty when every picture was read
     };
     static Reading Read(const std::array<QString, Count>& sources);
-    void MakeColorTable();
 
     std::array<Sprite, Count> items_;
     std::future<Reading> reading_;
-    std::array<QRgb, 256> colorTable_{};
-    bool colorTableMade_ = false;
     bool loaded_ = false;
     bool prepared_ = false;
 };

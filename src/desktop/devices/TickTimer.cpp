@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "core/game/TickSchedule.h"
-#include "desktop/window/GameFront.h"
 
 TickTimer::TickTimer(QObject* parent)
     : QObject(parent),
@@ -33,7 +32,7 @@ void TickTimer::SetInterval(std::uint32_t value) {
     // is then left alone rather than stopped and started again.
     if (value == schedule_->Interval()) return;
     schedule_->SetInterval(value);
-    Update();
+    Reconsider();
 }
 
 bool TickTimer::Enabled() const {
@@ -43,12 +42,12 @@ bool TickTimer::Enabled() const {
 void TickTimer::SetEnabled(bool value) {
     if (value == schedule_->Enabled()) return;
     schedule_->SetEnabled(value);
-    Update();
+    Reconsider();
 }
 
 void TickTimer::SetActiveOnly(bool value) {
     schedule_->SetActiveOnly(value);
-    Update();
+    Reconsider();
 }
 
 void TickTimer::SetOnTimer(TimerEvent handler) {
@@ -57,27 +56,30 @@ void TickTimer::SetOnTimer(TimerEvent handler) {
 
 void TickTimer::SetWindow(QWidget* window) {
     window_ = window;
-    Update();
+    Reconsider();
 }
 
-void TickTimer::SetFront(GameFront* front) {
-    if (front_) disconnect(front_, nullptr, this, nullptr);
-    front_ = front;
-    if (front_) connect(front_, &GameFront::Changed, this, &TickTimer::Update);
-    Update();
+void TickTimer::SetApplicationActiveCheck(Check check) {
+    applicationActive_ = std::move(check);
+    Reconsider();
+}
+
+void TickTimer::SetHoldCheck(Check check) {
+    held_ = std::move(check);
+    Reconsider();
 }
 
 bool TickTimer::Running() const {
     return schedule_->Running();
 }
 
-void TickTimer::ReadFront() {
-    schedule_->SetApplicationActive(!front_ || front_->ApplicationActive());
-    schedule_->SetMenuOpen(front_ && front_->TicksHeld());
+void TickTimer::ReadChecks() {
+    schedule_->SetApplicationActive(!applicationActive_ || applicationActive_());
+    schedule_->SetMenuOpen(held_ && held_());
 }
 
-void TickTimer::Update() {
-    ReadFront();
+void TickTimer::Reconsider() {
+    ReadChecks();
     QScreen* screen = window_ ? window_->screen() : QGuiApplication::primaryScreen();
     schedule_->SetRefreshRate(screen ? screen->refreshRate() : 0.0);
     const std::optional<double> left = schedule_->TimeUntilDue();
@@ -90,10 +92,9 @@ void TickTimer::Update() {
 }
 
 void TickTimer::Fire() {
-    ReadFront();
-    const std::optional<std::uint32_t> lag = schedule_->BeginTick();
-    if (!lag) {
-        Update();
+    ReadChecks();
+    if (!schedule_->BeginTick()) {
+        Reconsider();
         return;
     }
     // Even if the handler throws, the next tick must be scheduled.
@@ -101,8 +102,8 @@ void TickTimer::Fire() {
         TickTimer* timer;
         ~AfterTick() {
             timer->schedule_->EndTick();
-            timer->Update();
+            timer->Reconsider();
         }
     } after{this};
-    if (onTimer_) onTimer_(*lag);
+    if (onTimer_) onTimer_();
 }

@@ -7,9 +7,6 @@
 #include <functional>
 #include <memory>
 
-#include "core/game/Interfaces.h"
-
-class GameFront;
 class QElapsedTimer;
 class QTimer;
 class QWidget;
@@ -17,10 +14,11 @@ namespace veltrix {
 class TickSchedule;
 }
 
-class TickTimer : public QObject, public veltrix::TimerInterface {
+class TickTimer : public QObject {
     Q_OBJECT
 public:
-    using TimerEvent = std::function<void(std::uint32_t lagCount)>;
+    using TimerEvent = std::function<void()>;
+    using Check = std::function<bool()>;
 
     explicit TickTimer(QObject* parent = nullptr);
     ~TickTimer() override;
@@ -28,29 +26,37 @@ public:
     // Milliseconds between ticks: the window hands it GameState::Interval.
     std::uint32_t Interval() const;
     void SetInterval(std::uint32_t value);
-    bool Enabled() const override;
-    void SetEnabled(bool value) override;
+    bool Enabled() const;
+    // True starts the timing afresh; writing the current value does nothing.
+    void SetEnabled(bool value);
 
     void SetActiveOnly(bool value);
     void SetOnTimer(TimerEvent handler);
     // The window whose screen's refresh rate paces the ticks.
     void SetWindow(QWidget* window);
-    // Tells when ticks must wait; without one they never do.
-    void SetFront(GameFront* front);
+    // Asked before every tick and by Reconsider(). Without them the
+    // application counts as active and nothing holds the ticks.
+    void SetApplicationActiveCheck(Check check);
+    // Something holds the ticks back; the timing goes on meanwhile.
+    void SetHoldCheck(Check check);
 
     // Whether ticks are currently being produced: enabled, the application
     // active (with ActiveOnly), nothing holding them, not in a tick.
     bool Running() const;
 
+public slots:
+    // Asks the checks again; call whenever their answers may have changed.
+    void Reconsider();
+
 private:
-    void Update();
-    void ReadFront();
+    void ReadChecks();
     void Fire();
 
     std::unique_ptr<QElapsedTimer> clock_;
     std::unique_ptr<veltrix::TickSchedule> schedule_;
     QTimer* timer_ = nullptr;
     QPointer<QWidget> window_;
-    QPointer<GameFront> front_;
+    Check applicationActive_;
+    Check held_;
     TimerEvent onTimer_;
 };

@@ -54,10 +54,20 @@ std::optional<std::string> RunSavedGameDialog(QFileDialog& dialog) {
     return QFile::encodeName(files.first()).toStdString();
 }
 
-void RunSaveCommand(QFileDialog& dialog, const veltrix::GameState& state, veltrix::TimerInterface& timer) {
-    veltrix::SaveCommand([&dialog] { return RunSavedGameDialog(dialog); }, state, timer);
+void RunSaveCommand(QFileDialog& dialog, veltrix::GameState& state, const std::function<void()>& held) {
+    veltrix::SaveCommand(
+        [&] {
+            held();
+            return RunSavedGameDialog(dialog);
+        },
+        state);
 }
 
-void RunLoadCommand(QFileDialog& dialog, veltrix::GameState& state, veltrix::TimerInterface& timer) {
-    veltrix::LoadCommand([&dialog] { return RunSavedGameDialog(dialog); }, state, timer);
+void RunLoadCommand(QFileDialog& dialog, veltrix::GameState& state, const std::function<void()>& held) {
+    veltrix::LoadCommand(
+        [&] {
+            held();
+            return RunSavedGameDialog(dialog);
+        },
+        state);
 }

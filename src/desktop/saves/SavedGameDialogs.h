@@ -4,11 +4,11 @@
 
 #include <QFileDialog>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "core/game/GameState.h"
-#include "core/game/Interfaces.h"
 
 // Where both dialogs open: "saves" beside the program when that folder
 // exists and can be written (a game run from its build folder), otherwise the
@@ -27,8 +27,10 @@ void ConfigureSavedGameDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode,
 // the player cancels.
 std::optional<std::string> RunSavedGameDialog(QFileDialog& dialog);
 
-// Timer off, dialog, file, timer on. A file error (veltrix::FileError, a
-// std::runtime_error whose what() is the box's text) leaves the timer off.
-// The game's interval travels in the state.
-void RunSaveCommand(QFileDialog& dialog, const veltrix::GameState& state, veltrix::TimerInterface& timer);
-void RunLoadCommand(QFileDialog& dialog, veltrix::GameState& state, veltrix::TimerInterface& timer);
+// Game held, dialog, file, game running again. `held` is called once the
+// game is held, just before the dialog opens: the window stops its ticks
+// there, so their timing starts afresh afterwards. A file error
+// (veltrix::FileError, a std::runtime_error whose what() is the box's text)
+// leaves the game held.
+void RunSaveCommand(QFileDialog& dialog, veltrix::GameState& state, const std::function<void()>& held);
+void RunLoadCommand(QFileDialog& dialog, veltrix::GameState& state, const std::function<void()>& held);

@@ -5,21 +5,34 @@
 #include <fontconfig/fontconfig.h>
 
 FontWarmUp::FontWarmUp()
-    : thread_([ready = application_.get_future()]() mutable {
+    : FontWarmUp(
           // Qt starts from the same process-wide configuration, so what is
           // read here is what it would have read itself.
-          FcInit();
+          [] { FcInit(); },
           // Qt's font functions may be called from any thread.
-          if (ready.get()) QFontDatabase::families();
+          [] { QFontDatabase::families(); }) {}
+
+FontWarmUp::FontWarmUp(Step readConfiguration, Step fillFontList)
+    : thread_([ready = application_.get_future(), readConfiguration = std::move(readConfiguration),
+               fillFontList = std::move(fillFontList)]() mutable {
+          readConfiguration();
+          if (ready.get()) fillFontList();
       }) {}
 
 FontWarmUp::~FontWarmUp() {
-    if (!told_) application_.set_value(false);
-    thread_.join();
+    Finish();
 }
 
 void FontWarmUp::ApplicationReady() {
     if (told_) return;
     told_ = true;
     application_.set_value(true);
+}
+
+void FontWarmUp::Finish() {
+    if (!told_) {
+        told_ = true;
+        application_.set_value(false);
+    }
+    if (thread_.joinable()) thread_.join();
 }

@@ -7,6 +7,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "desktop/devices/InputReader.h"
+#include "desktop/devices/TickTimer.h"
+
 namespace {
 
 bool IsWindow(QObject* object) {
@@ -36,6 +39,24 @@ GameFront::GameFront(QWidget* window, QObject* parent) : QObject(parent), window
 }
 
 GameFront::~GameFront() = default;
+
+void GameFront::Attach(TickTimer& timer) {
+    timer.SetApplicationActiveCheck([this] { return ApplicationActive(); });
+    timer.SetHoldCheck([this] { return TicksHeld(); });
+    connect(this, &GameFront::Changed, &timer, &TickTimer::Reconsider);
+    // The checks ask this front, which may go first.
+    connect(this, &QObject::destroyed, &timer, [&timer] {
+        timer.SetApplicationActiveCheck(nullptr);
+        timer.SetHoldCheck(nullptr);
+    });
+}
+
+void GameFront::Attach(InputReader& reader) {
+    reader.SetWindow(window_);
+    reader.SetKeysReadCheck([this] { return KeysRead(); });
+    connect(this, &GameFront::Changed, &reader, &InputReader::ForgetKeysUnlessRead);
+    connect(this, &QObject::destroyed, &reader, [&reader] { reader.SetKeysReadCheck(nullptr); });
+}
 
 bool GameFront::PopupShown() const {
     for (const QPointer<QWidget>& popup : popups_)

@@ -7,7 +7,9 @@
 #include <QPointer>
 #include <QVector>
 
+class InputReader;
 class QWidget;
+class TickTimer;
 
 class GameFront : public QObject {
     Q_OBJECT
@@ -17,6 +19,11 @@ public:
     ~GameFront() override;
 
     QWidget* Window() const { return window_; }
+
+    // Lets the timer and the reader ask this front, and tells them whenever
+    // the answers may have changed.
+    void Attach(TickTimer& timer);
+    void Attach(InputReader& reader);
 
     // A menu, a message box (the error box too) or a file dialog is open:
     // each runs a loop the game does not own, so ticks wait. The game's own

@@ -65,11 +65,12 @@ MainWindow::MainWindow(veltrix::SoundInterface& sound, std::unique_ptr<veltrix::
     Timer->SetInterval(State.Interval);
     Timer->SetActiveOnly(true);
     Timer->SetWindow(this);
-    Timer->SetFront(Front);
-    Timer->SetOnTimer([this](std::uint32_t lagCount) { RunTick(Timer, lagCount); });
+    Front->Attach(*Timer);
+    Timer->SetOnTimer([this] { RunTick(); });
 
-    Input = new InputReader(*Front, this);
+    Input = new InputReader(this);
     Input->setObjectName("Input");
+    Front->Attach(*Input);
 
     FormCreate();
 }
@@ -81,7 +82,7 @@ QAction* MainWindow::Item(const char* name) const {
 }
 
 veltrix::GamePorts MainWindow::Ports() {
-    return {*Surface, sound_, *Input, *Timer, *this, *random_};
+    return {*Surface, sound_, *Input, *this, *random_};
 }
 
 void MainWindow::ShowSettings() {
@@ -128,8 +129,13 @@ void MainWindow::FormClose(QCloseEvent* event) {
 
 void MainWindow::Guard(const std::function<void()>& body) {
     Guarded(this, body);
-    // The game's speed lives in its state; the timer follows it after every
-    // command and tick, also one that failed half-way.
+    // The timer follows the game's state after every command and tick, also
+    // one that failed half-way.
+    TimerFollowsState();
+}
+
+void MainWindow::TimerFollowsState() {
+    Timer->SetEnabled(State.Running);
     Timer->SetInterval(State.Interval);
 }
 
@@ -179,13 +185,15 @@ QFileDialog& MainWindow::FileDialog(QFileDialog*& dialog, const char* name, QFil
 
 void MainWindow::saveGame() {
     Guard([this] {
-        RunSaveCommand(FileDialog(SaveDialog, "SaveDialog", QFileDialog::AcceptSave), State, *Timer);
+        RunSaveCommand(FileDialog(SaveDialog, "SaveDialog", QFileDialog::AcceptSave), State,
+                       [this] { TimerFollowsState(); });
     });
 }
 
 void MainWindow::loadGame() {
     Guard([this] {
-        RunLoadCommand(FileDialog(OpenDialog, "OpenDialog", QFileDialog::AcceptOpen), State, *Timer);
+        RunLoadCommand(FileDialog(OpenDialog, "OpenDialog", QFileDialog::AcceptOpen), State,
+                       [this] { TimerFollowsState(); });
     });
 }
 
@@ -197,7 +205,7 @@ void MainWindow::quit() {
     Guard([this] { close(); });
 }
 
-void MainWindow::RunTick(QObject* /*sender*/, std::uint32_t /*lagCount*/) {
+void MainWindow::RunTick() {
     // A late tick still moves the serpent by exactly one cell.
     Guard([this] { veltrix::Tick(State, Ports()); });
 }

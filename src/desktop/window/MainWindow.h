@@ -49,7 +49,7 @@ public slots:
     void loadGame();
     void showAbout();
     void quit();
-    void RunTick(QObject* sender, std::uint32_t lagCount);
+    void RunTick();
 
 public:
     // The window title, where the rules show score and level.
@@ -66,6 +66,8 @@ private:
     void FormCreate();
     void FormClose(QCloseEvent* event);
     void Guard(const std::function<void()>& body);
+    // Ticks on or off and their pace, as the game's state has them.
+    void TimerFollowsState();
     // The menu's check marks follow State.Settings.
     void ShowSettings();
     void StartFailure(const QString& message);
