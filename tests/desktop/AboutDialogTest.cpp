@@ -53,16 +53,16 @@ T* Control(QWidget& dialog, const char* name) {
 
 class AboutDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override { form = std::make_unique<::AboutDialog>(&owner); }
+    void SetUp() override { dialog = std::make_unique<::AboutDialog>(&owner); }
 
     void ShowActive() {
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
     }
 
     QWidget owner;
-    std::unique_ptr<::AboutDialog> form;
+    std::unique_ptr<::AboutDialog> dialog;
 };
 
 struct Placement {
@@ -78,7 +78,7 @@ TEST_F(AboutDialogTest, ControlsSitWhereDescribed) {
     };
     for (const Placement& p : table) {
         SCOPED_TRACE(p.name);
-        auto* w = form->findChild<QWidget*>(p.name);
+        auto* w = dialog->findChild<QWidget*>(p.name);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->x(), p.left);
         EXPECT_EQ(w->y(), p.top);
@@ -90,11 +90,11 @@ TEST_F(AboutDialogTest, ControlsSitWhereDescribed) {
         }
     }
     // The two captions on the left end flush with each other, before the links.
-    EXPECT_EQ(Control<QLabel>(*form, "homePageCaption")->geometry().right(), Control<QLabel>(*form, "mailCaption")->geometry().right());
-    EXPECT_EQ(Control<QLabel>(*form, "homePageCaption")->y(), 90);
-    EXPECT_LT(Control<QLabel>(*form, "homePageCaption")->geometry().right(), Control<LinkLabel>(*form, "mailLink")->x());
-    EXPECT_EQ(form->size(), QSize(302, 257));
-    EXPECT_EQ(form->minimumSize(), form->maximumSize());
+    EXPECT_EQ(Control<QLabel>(*dialog, "homePageCaption")->geometry().right(), Control<QLabel>(*dialog, "mailCaption")->geometry().right());
+    EXPECT_EQ(Control<QLabel>(*dialog, "homePageCaption")->y(), 90);
+    EXPECT_LT(Control<QLabel>(*dialog, "homePageCaption")->geometry().right(), Control<LinkLabel>(*dialog, "mailLink")->x());
+    EXPECT_EQ(dialog->size(), QSize(302, 257));
+    EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
 }
 
 TEST_F(AboutDialogTest, ShowsItsTexts) {
@@ -103,30 +103,30 @@ TEST_F(AboutDialogTest, ShowsItsTexts) {
         QString text;
     };
     const Text table[] = {
-        {Control<QLabel>(*form, "nameLabel"), QStringLiteral("Veltrix(多媒体版)")},
-        {Control<QLabel>(*form, "versionLabel"), QStringLiteral("(Ver $V$)")},
-        {Control<QLabel>(*form, "homePageCaption"), QStringLiteral("主页:")},
-        {Control<QLabel>(*form, "mailCaption"), QStringLiteral("邮件:")},
-        {Control<LinkLabel>(*form, "homePageLink"), kHomePage},
-        {Control<LinkLabel>(*form, "mailLink"), kMail},
+        {Control<QLabel>(*dialog, "nameLabel"), QStringLiteral("Veltrix(多媒体版)")},
+        {Control<QLabel>(*dialog, "versionLabel"), QStringLiteral("(Ver $V$)")},
+        {Control<QLabel>(*dialog, "homePageCaption"), QStringLiteral("主页:")},
+        {Control<QLabel>(*dialog, "mailCaption"), QStringLiteral("邮件:")},
+        {Control<LinkLabel>(*dialog, "homePageLink"), kHomePage},
+        {Control<LinkLabel>(*dialog, "mailLink"), kMail},
     };
     for (const Text& t : table) {
         SCOPED_TRACE(t.label->objectName().toStdString());
         EXPECT_EQ(t.label->text(), t.text);
     }
-    EXPECT_EQ(form->objectName(), QStringLiteral("AboutDialog"));
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("关于"));
-    EXPECT_EQ(Control<QPushButton>(*form, "closeButton")->text(), QStringLiteral("关闭"));
-    EXPECT_TRUE(Control<QLabel>(*form, "homePageCaption")->alignment() & Qt::AlignRight);
-    EXPECT_TRUE(Control<QLabel>(*form, "mailCaption")->alignment() & Qt::AlignRight);
-    EXPECT_EQ(Control<QPlainTextEdit>(*form, "instructions")->toPlainText(), QStringLiteral("玩法:\n"
+    EXPECT_EQ(dialog->objectName(), QStringLiteral("AboutDialog"));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("关于"));
+    EXPECT_EQ(Control<QPushButton>(*dialog, "closeButton")->text(), QStringLiteral("关闭"));
+    EXPECT_TRUE(Control<QLabel>(*dialog, "homePageCaption")->alignment() & Qt::AlignRight);
+    EXPECT_TRUE(Control<QLabel>(*dialog, "mailCaption")->alignment() & Qt::AlignRight);
+    EXPECT_EQ(Control<QPlainTextEdit>(*dialog, "instructions")->toPlainText(), QStringLiteral("玩法:\n"
                                                           "    方向键控制小蛇移动，小蛇不能撞墙，也\n"
                                                           "\n"
                                                           "    不能碰到自己的身体。"));
-    EXPECT_TRUE(Control<QPlainTextEdit>(*form, "instructions")->isReadOnly());
-    EXPECT_EQ(Control<QPlainTextEdit>(*form, "instructions")->frameShadow(), QFrame::Plain);
-    EXPECT_TRUE(Control<QPlainTextEdit>(*form, "englishInstructions")->toPlainText().startsWith(QStringLiteral("How to play:")));
-    EXPECT_EQ(Control<QLabel>(*form, "iconLabel")->size(), QSize(32, 32));
+    EXPECT_TRUE(Control<QPlainTextEdit>(*dialog, "instructions")->isReadOnly());
+    EXPECT_EQ(Control<QPlainTextEdit>(*dialog, "instructions")->frameShadow(), QFrame::Plain);
+    EXPECT_TRUE(Control<QPlainTextEdit>(*dialog, "englishInstructions")->toPlainText().startsWith(QStringLiteral("How to play:")));
+    EXPECT_EQ(Control<QLabel>(*dialog, "iconLabel")->size(), QSize(32, 32));
 }
 
 TEST_F(AboutDialogTest, FontsAndLinkLook) {
@@ -137,12 +137,12 @@ TEST_F(AboutDialogTest, FontsAndLinkLook) {
         bool bold, underline;
     };
     const FontCase table[] = {
-        {form.get(), {}, 12, false, false},
-        {Control<QLabel>(*form, "versionLabel"), Control<QLabel>(*form, "versionLabel")->text(), 12, false, false},
-        {Control<QLabel>(*form, "nameLabel"), Control<QLabel>(*form, "nameLabel")->text(), 13, true, false},
-        {Control<LinkLabel>(*form, "homePageLink"), Control<LinkLabel>(*form, "homePageLink")->text(), 11, false, true},
-        {Control<LinkLabel>(*form, "mailLink"), Control<LinkLabel>(*form, "mailLink")->text(), 11, false, true},
-        {Control<QPushButton>(*form, "closeButton"), Control<QPushButton>(*form, "closeButton")->text(), 12, false, false},
+        {dialog.get(), {}, 12, false, false},
+        {Control<QLabel>(*dialog, "versionLabel"), Control<QLabel>(*dialog, "versionLabel")->text(), 12, false, false},
+        {Control<QLabel>(*dialog, "nameLabel"), Control<QLabel>(*dialog, "nameLabel")->text(), 13, true, false},
+        {Control<LinkLabel>(*dialog, "homePageLink"), Control<LinkLabel>(*dialog, "homePageLink")->text(), 11, false, true},
+        {Control<LinkLabel>(*dialog, "mailLink"), Control<LinkLabel>(*dialog, "mailLink")->text(), 11, false, true},
+        {Control<QPushButton>(*dialog, "closeButton"), Control<QPushButton>(*dialog, "closeButton")->text(), 12, false, false},
     };
     ShowActive();
     for (const FontCase& c : table) {
@@ -157,26 +157,26 @@ TEST_F(AboutDialogTest, FontsAndLinkLook) {
                 << c.text.toStdString();
         }
     }
-    for (LinkLabel* link : {Control<LinkLabel>(*form, "homePageLink"), Control<LinkLabel>(*form, "mailLink")}) {
+    for (LinkLabel* link : {Control<LinkLabel>(*dialog, "homePageLink"), Control<LinkLabel>(*dialog, "mailLink")}) {
         EXPECT_TRUE(Shows(link, QColor(60, 60, 120)));
         EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
     }
-    EXPECT_TRUE(Shows(form.get(), form->palette().color(QPalette::Button)));
-    EXPECT_EQ(Control<LinkLabel>(*form, "homePageLink")->Target(), kHomePage);
-    EXPECT_EQ(Control<LinkLabel>(*form, "mailLink")->Target(), QStringLiteral("mailto:") + kMail);
-    const Qt::WindowFlags flags = form->windowFlags();
+    EXPECT_TRUE(Shows(dialog.get(), dialog->palette().color(QPalette::Button)));
+    EXPECT_EQ(Control<LinkLabel>(*dialog, "homePageLink")->Target(), kHomePage);
+    EXPECT_EQ(Control<LinkLabel>(*dialog, "mailLink")->Target(), QStringLiteral("mailto:") + kMail);
+    const Qt::WindowFlags flags = dialog->windowFlags();
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint));
 }
 
 TEST_F(AboutDialogTest, ButtonHasFocusFirstAndMemoNext) {
     ShowActive();
-    EXPECT_EQ(QApplication::focusWidget(), Control<QPushButton>(*form, "closeButton"));
-    EXPECT_FALSE(Control<QPlainTextEdit>(*form, "englishInstructions")->isVisible());
-    QTest::keyClick(Control<QPushButton>(*form, "closeButton"), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), Control<QPlainTextEdit>(*form, "instructions"));
-    QTest::keyClick(Control<QPlainTextEdit>(*form, "instructions"), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), Control<QPushButton>(*form, "closeButton"));
+    EXPECT_EQ(QApplication::focusWidget(), Control<QPushButton>(*dialog, "closeButton"));
+    EXPECT_FALSE(Control<QPlainTextEdit>(*dialog, "englishInstructions")->isVisible());
+    QTest::keyClick(Control<QPushButton>(*dialog, "closeButton"), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Control<QPlainTextEdit>(*dialog, "instructions"));
+    QTest::keyClick(Control<QPlainTextEdit>(*dialog, "instructions"), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Control<QPushButton>(*dialog, "closeButton"));
 }
 
 struct CloseCase {
@@ -190,10 +190,10 @@ class AboutDialogClosing : public AboutDialogTest, public ::testing::WithParamIn
 
 TEST_P(AboutDialogClosing, OnlyButtonAndCloseBoxClose) {
     ShowActive();
-    GetParam().act(*form);
-    EXPECT_EQ(form->isVisible(), !GetParam().closes);
+    GetParam().act(*dialog);
+    EXPECT_EQ(dialog->isVisible(), !GetParam().closes);
     if (GetParam().closes) {
-        EXPECT_EQ(form->result(), QDialog::Rejected);
+        EXPECT_EQ(dialog->result(), QDialog::Rejected);
     }
 }
 
@@ -241,7 +241,7 @@ protected:
 
 TEST_P(AboutLinks, ClickOpensTargetAndMarksVisitedOnlyOnSuccess) {
     const LinkCase& c = GetParam();
-    LinkLabel* link = c.mail ? Control<LinkLabel>(*form, "mailLink") : Control<LinkLabel>(*form, "homePageLink");
+    LinkLabel* link = c.mail ? Control<LinkLabel>(*dialog, "mailLink") : Control<LinkLabel>(*dialog, "homePageLink");
     const QUrl expected(c.mail ? QStringLiteral("mailto:") + kMail : kHomePage);
     QDesktopServices::setUrlHandler(expected.scheme(), &sink, c.slot);
     ShowActive();
@@ -256,7 +256,7 @@ TEST_P(AboutLinks, ClickOpensTargetAndMarksVisitedOnlyOnSuccess) {
     }
     EXPECT_EQ(Shows(link, QColor(130, 95, 70)), c.opens);
     EXPECT_EQ(Shows(link, QColor(60, 60, 120)), !c.opens);
-    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(dialog->isVisible());
 }
 
 const LinkCase kLinkCases[] = {

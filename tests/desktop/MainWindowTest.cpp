@@ -26,7 +26,7 @@ using veltrix::testing::RecordingSound;
 class MainWindowTest : public ::testing::Test {
 protected:
     RecordingSound sound;
-    MainWindow form{sound};
+    MainWindow window{sound};
 };
 
 QString StartCaption() {
@@ -69,93 +69,93 @@ struct FailingOnceRandom final : veltrix::RandomInterface {
 };
 
 // Puts the food one cell ahead of a new game's head, with `score` before the meal.
-void FoodAhead(MainWindow& form, std::int32_t score) {
-    form.State.Score = score;
-    form.State.Food = {100, 375};
+void FoodAhead(MainWindow& window, std::int32_t score) {
+    window.State.Score = score;
+    window.State.Food = {100, 375};
 }
 
 } // namespace
 
 TEST_F(MainWindowTest, StartsWithTheStartCaptionAndNoGame) {
-    EXPECT_EQ(form.windowTitle(), StartCaption());
-    EXPECT_FALSE(form.Timer->Enabled());
-    EXPECT_EQ(form.Timer->Interval(), 100u);
-    EXPECT_EQ(form.State.Level, 0);
-    EXPECT_EQ(form.State.Serpent.Length, 0);
-    EXPECT_TRUE(form.State.Settings.SoundEffects);
-    EXPECT_TRUE(form.State.Settings.LevelAdvance);
+    EXPECT_EQ(window.windowTitle(), StartCaption());
+    EXPECT_FALSE(window.Timer->Enabled());
+    EXPECT_EQ(window.Timer->Interval(), 100u);
+    EXPECT_EQ(window.State.Level, 0);
+    EXPECT_EQ(window.State.Serpent.Length, 0);
+    EXPECT_TRUE(window.State.Settings.SoundEffects);
+    EXPECT_TRUE(window.State.Settings.LevelAdvance);
 }
 
 // File dialogs cost start-up time and memory; they are made at the first
 // save or load, configured as ever, and kept for the next one.
 TEST_F(MainWindowTest, FileDialogsAreMadeAtTheirFirstUse) {
-    EXPECT_TRUE(form.findChildren<QFileDialog*>().isEmpty());
-    form.show();
+    EXPECT_TRUE(window.findChildren<QFileDialog*>().isEmpty());
+    window.show();
     for (const char* item : {"saveAction", "saveAction", "loadAction"}) {
         QTimer::singleShot(0, [] {
             if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
         });
-        form.Item(item)->trigger();
+        window.Item(item)->trigger();
     }
-    ASSERT_NE(form.SaveDialog, nullptr);
-    ASSERT_NE(form.OpenDialog, nullptr);
-    EXPECT_EQ(form.findChildren<QFileDialog*>().size(), 2);
-    EXPECT_EQ(form.SaveDialog->acceptMode(), QFileDialog::AcceptSave);
-    EXPECT_EQ(form.OpenDialog->acceptMode(), QFileDialog::AcceptOpen);
-    EXPECT_EQ(form.SaveDialog->defaultSuffix(), "savl");
-    form.Timer->SetEnabled(false);
+    ASSERT_NE(window.SaveDialog, nullptr);
+    ASSERT_NE(window.OpenDialog, nullptr);
+    EXPECT_EQ(window.findChildren<QFileDialog*>().size(), 2);
+    EXPECT_EQ(window.SaveDialog->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(window.OpenDialog->acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(window.SaveDialog->defaultSuffix(), "savl");
+    window.Timer->SetEnabled(false);
 }
 
 // The icon is handed over just after the window first shows, in every size
-// it is drawn in; the menu keeps the desktop's font over the form's own.
+// it is drawn in; the menu keeps the desktop's font over the window's own.
 TEST_F(MainWindowTest, CarriesItsIconOnceShownAndTheMenuTheDesktopFont) {
-    form.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.windowIcon().isNull(); }, 5000));
-    QList<QSize> sizes = form.windowIcon().availableSizes();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.windowIcon().isNull(); }, 5000));
+    QList<QSize> sizes = window.windowIcon().availableSizes();
     std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
     EXPECT_EQ(sizes, (QList<QSize>{{32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
-    const QFont menu = form.findChild<QMenuBar*>("mainMenu")->font();
+    const QFont menu = window.findChild<QMenuBar*>("mainMenu")->font();
     EXPECT_EQ(menu.family(), QApplication::font().family());
     EXPECT_EQ(menu.pointSizeF(), QApplication::font().pointSizeF());
-    EXPECT_EQ(form.font().pixelSize(), 11);
+    EXPECT_EQ(window.font().pixelSize(), 11);
 }
 
 TEST_F(MainWindowTest, AsksForItsDesignedPlaceOnTheScreen) {
-    EXPECT_EQ(form.pos(), QPoint(488, 148));
+    EXPECT_EQ(window.pos(), QPoint(488, 148));
 }
 
 TEST_F(MainWindowTest, SetCaptionReachesTheWindowTitle) {
-    form.SetCaption("Veltrix(DirectX版)    得分：10    第1关");
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Veltrix(DirectX版)    得分：10    第1关"));
+    window.SetCaption("Veltrix(DirectX版)    得分：10    第1关");
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Veltrix(DirectX版)    得分：10    第1关"));
 }
 
 // The rules read the level-advance setting that the menu item shows.
 TEST_F(MainWindowTest, LevelAdvanceFollowsTheMenuItem) {
-    QAction* level = form.Item("levelAdvanceAction");
+    QAction* level = window.Item("levelAdvanceAction");
     for (bool allowed : {false, true}) {
         level->trigger();
         ASSERT_EQ(level->isChecked(), allowed);
-        EXPECT_EQ(form.State.Settings.LevelAdvance, allowed);
-        form.Item("newGameAction")->trigger();
-        FoodAhead(form, 290);
-        form.RunTick();
-        EXPECT_EQ(form.State.Level, allowed ? 2 : 1) << "allowed " << allowed;
-        EXPECT_EQ(form.State.Score, allowed ? 0 : 300) << "allowed " << allowed;
-        EXPECT_EQ(form.Timer->Interval(), allowed ? 90u : 100u) << "the timer follows the game's speed";
+        EXPECT_EQ(window.State.Settings.LevelAdvance, allowed);
+        window.Item("newGameAction")->trigger();
+        FoodAhead(window, 290);
+        window.RunTick();
+        EXPECT_EQ(window.State.Level, allowed ? 2 : 1) << "allowed " << allowed;
+        EXPECT_EQ(window.State.Score, allowed ? 0 : 300) << "allowed " << allowed;
+        EXPECT_EQ(window.Timer->Interval(), allowed ? 90u : 100u) << "the timer follows the game's speed";
     }
-    form.Timer->SetEnabled(false);
+    window.Timer->SetEnabled(false);
 }
 
 TEST_F(MainWindowTest, ClientAreaIsFixedAt502By576BelowTheMenuBar) {
-    form.show();
+    window.show();
     QApplication::processEvents();
-    const QWidget* area = form.centralWidget();
+    const QWidget* area = window.centralWidget();
     EXPECT_EQ(area->size(), QSize(502, 576));
-    EXPECT_EQ(form.minimumSize(), form.maximumSize()) << "the window cannot be resized";
-    EXPECT_EQ(form.height(), 576 + form.menuBar()->height());
-    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_TRUE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
-    EXPECT_FALSE(form.menuBar()->isNativeMenuBar());
+    EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "the window cannot be resized";
+    EXPECT_EQ(window.height(), 576 + window.menuBar()->height());
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(window.menuBar()->isNativeMenuBar());
 }
 
 TEST_F(MainWindowTest, MenuMatchesItsDesign) {
@@ -184,15 +184,15 @@ TEST_F(MainWindowTest, MenuMatchesItsDesign) {
             EXPECT_TRUE(action->shortcut().isEmpty()) << name.toStdString();
         }
     };
-    walk(form.menuBar()->actions(), "");
+    walk(window.menuBar()->actions(), "");
     QStringList expected;
     for (const Item& item : items) expected << item.path;
     EXPECT_EQ(seen, expected);
     for (const Item& item : items) {
         const QString leaf = QString(item.path).section('/', -1);
         if (leaf == "-") continue;
-        QAction* action = form.findChild<QAction*>(leaf);
-        if (!action) action = form.findChild<QMenu*>(leaf)->menuAction();
+        QAction* action = window.findChild<QAction*>(leaf);
+        if (!action) action = window.findChild<QMenu*>(leaf)->menuAction();
         if (!item.text.isEmpty()) {
             EXPECT_EQ(action->text(), item.text) << item.path;
         }
@@ -202,53 +202,53 @@ TEST_F(MainWindowTest, MenuMatchesItsDesign) {
 }
 
 TEST_F(MainWindowTest, StartItemStartsANewGame) {
-    form.State.Level = 9;
-    form.State.Interval = 20;
-    form.Item("newGameAction")->trigger();
-    EXPECT_EQ(form.State.Level, 1);
-    EXPECT_EQ(form.State.Serpent.Length, 5);
-    EXPECT_EQ(form.State.Food, (veltrix::Cell{250, 350}));
-    EXPECT_EQ(form.Timer->Interval(), 100u);
-    EXPECT_TRUE(form.Timer->Enabled());
-    EXPECT_EQ(form.windowTitle(), StartCaption());
+    window.State.Level = 9;
+    window.State.Interval = 20;
+    window.Item("newGameAction")->trigger();
+    EXPECT_EQ(window.State.Level, 1);
+    EXPECT_EQ(window.State.Serpent.Length, 5);
+    EXPECT_EQ(window.State.Food, (veltrix::Cell{250, 350}));
+    EXPECT_EQ(window.Timer->Interval(), 100u);
+    EXPECT_TRUE(window.Timer->Enabled());
+    EXPECT_EQ(window.windowTitle(), StartCaption());
     EXPECT_EQ(sound.played, std::vector<SoundEffect>{SoundEffect::Start});
-    form.Timer->SetEnabled(false);
+    window.Timer->SetEnabled(false);
 }
 
 TEST_F(MainWindowTest, SoundSwitchesKeepExactlyOneItemChecked) {
-    QAction* on = form.Item("soundOnAction");
-    QAction* off = form.Item("soundOffAction");
+    QAction* on = window.Item("soundOnAction");
+    QAction* off = window.Item("soundOffAction");
     struct Step {
         QAction* item;
         bool soundAfter;
     } steps[] = {{on, true}, {off, false}, {off, false}, {on, true}, {on, true}};
     for (const Step& step : steps) {
         step.item->trigger();
-        EXPECT_EQ(form.State.Settings.SoundEffects, step.soundAfter);
+        EXPECT_EQ(window.State.Settings.SoundEffects, step.soundAfter);
         EXPECT_EQ(on->isChecked(), step.soundAfter);
         EXPECT_EQ(off->isChecked(), !step.soundAfter);
     }
     off->trigger();
-    form.Item("newGameAction")->trigger();
+    window.Item("newGameAction")->trigger();
     EXPECT_TRUE(sound.played.empty()) << "no start effect while sound is off";
-    form.Timer->SetEnabled(false);
+    window.Timer->SetEnabled(false);
 }
 
 TEST_F(MainWindowTest, LevelItemTurnsItsMarkOncePerClick) {
-    QAction* level = form.Item("levelAdvanceAction");
+    QAction* level = window.Item("levelAdvanceAction");
     level->trigger();
     EXPECT_FALSE(level->isChecked());
     level->trigger();
     EXPECT_TRUE(level->isChecked());
-    form.toggleLevelAdvance();  // a direct call turns it too
+    window.toggleLevelAdvance();  // a direct call turns it too
     EXPECT_FALSE(level->isChecked());
 }
 
 TEST_F(MainWindowTest, QuitItemClosesTheWindow) {
-    form.show();
+    window.show();
     QApplication::processEvents();
-    form.Item("quitAction")->trigger();
-    EXPECT_FALSE(form.isVisible());
+    window.Item("quitAction")->trigger();
+    EXPECT_FALSE(window.isVisible());
 }
 
 // Connections made by name fail silently at run time: every item that opens
@@ -257,7 +257,7 @@ TEST_F(MainWindowTest, QuitItemClosesTheWindow) {
 // when none ran before (they start on the zero state); the About box leaves
 // the timer as it was and ticks go on while it is open.
 TEST_F(MainWindowTest, DialogItemsReachTheirHandlers) {
-    form.show();
+    window.show();
     struct Case {
         const char* item;
         QString dialogName;
@@ -269,26 +269,26 @@ TEST_F(MainWindowTest, DialogItemsReachTheirHandlers) {
                  {"aboutAction", "AboutDialog", false, false, false}, {"aboutAction", "AboutDialog", true, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.item) + (c.timerBefore ? ", ticking" : ", not ticking"));
-        form.State.Running = c.timerBefore;
-        form.Timer->SetEnabled(c.timerBefore);
+        window.State.Running = c.timerBefore;
+        window.Timer->SetEnabled(c.timerBefore);
         QString seen;
         bool timerWhileOpen = !c.timerWhileOpen;
         QTimer::singleShot(50, [&] {
             QWidget* modal = QApplication::activeModalWidget();
             ASSERT_NE(modal, nullptr);
             seen = modal->objectName();
-            timerWhileOpen = form.Timer->Enabled();
+            timerWhileOpen = window.Timer->Enabled();
             if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
         });
-        form.Item(c.item)->trigger();
+        window.Item(c.item)->trigger();
         EXPECT_EQ(seen, c.dialogName);
         EXPECT_EQ(timerWhileOpen, c.timerWhileOpen);
-        EXPECT_EQ(form.Timer->Enabled(), c.timerAfter);
-        EXPECT_EQ(form.State.Serpent.Length, 0) << "the zero state is untouched";
-        EXPECT_EQ(form.State.Level, 0);
-        EXPECT_EQ(form.About, nullptr);
+        EXPECT_EQ(window.Timer->Enabled(), c.timerAfter);
+        EXPECT_EQ(window.State.Serpent.Length, 0) << "the zero state is untouched";
+        EXPECT_EQ(window.State.Level, 0);
+        EXPECT_EQ(window.About, nullptr);
     }
-    form.Timer->SetEnabled(false);
+    window.Timer->SetEnabled(false);
 }
 
 TEST(ErrorBox, ShowsTheMessageWithTitleIconAndFullStop) {
@@ -317,38 +317,38 @@ TEST(ErrorBox, ShowsTheMessageWithTitleIconAndFullStop) {
 TEST(MainWindowTicks, ErrorInsideATickIsShownAndTheNextTickRuns) {
     RecordingSound sound;
     auto random = std::make_unique<FailingOnceRandom>();
-    MainWindow form{sound, std::move(random)};
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    MainWindow window{sound, std::move(random)};
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     BoxCloser closer;
-    form.Item("newGameAction")->trigger();
+    window.Item("newGameAction")->trigger();
     // The meal reaches the level threshold; placing the next food fails after
     // the level advance has lowered the interval.
-    FoodAhead(form, 290);
+    FoodAhead(window, 290);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !closer.texts.empty(); }, 5000));
     EXPECT_EQ(closer.texts.front(), QStringLiteral("no numbers."));
-    EXPECT_EQ(form.State.Level, 2);
+    EXPECT_EQ(window.State.Level, 2);
     // Back at the start place heading up, the next tick eats the food still
     // lying one cell ahead.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.State.Score == 10; }, 5000)) << "no tick after the error";
-    EXPECT_EQ(form.windowTitle(), RunningCaption(10, 2));
-    EXPECT_TRUE(form.Timer->Enabled());
-    EXPECT_EQ(form.Timer->Interval(), 90u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.State.Score == 10; }, 5000)) << "no tick after the error";
+    EXPECT_EQ(window.windowTitle(), RunningCaption(10, 2));
+    EXPECT_TRUE(window.Timer->Enabled());
+    EXPECT_EQ(window.Timer->Interval(), 90u);
     EXPECT_EQ(closer.texts.size(), 1u);
-    form.Timer->SetEnabled(false);
+    window.Timer->SetEnabled(false);
 }
 
 // The surface cannot be made at the first showing, before the event loop
 // runs: after the error box the program ends with status 1.
 TEST(MainWindowStart, SurfaceThatCannotBeMadeEndsTheProgramWithStatusOne) {
     RecordingSound sound;
-    MainWindow form{sound};
+    MainWindow window{sound};
     BoxCloser closer;
-    emit form.Surface->InitializationFailed(QStringLiteral("no surface"));  // the box runs here
+    emit window.Surface->InitializationFailed(QStringLiteral("no surface"));  // the box runs here
     // Only a guard against hanging when the exit is lost; nothing is timed.
     QTimer::singleShot(10000, [] { QApplication::exit(0); });
     EXPECT_EQ(QApplication::exec(), 1);
-    EXPECT_TRUE(form.StartFailed());
+    EXPECT_TRUE(window.StartFailed());
     EXPECT_EQ(closer.texts, std::vector<QString>{QStringLiteral("no surface.")});
 }

@@ -7,7 +7,7 @@
 
 namespace veltrix {
 
-// The pictures by name; the values are the indices of the picture list.
+// The pictures by name; the values are their places in the sprite set.
 enum PictureIndex : int { PictureBody = 0, PictureFood = 1, PictureBackground = 2 };
 
 // Text is drawn without a background box, over what is already there.

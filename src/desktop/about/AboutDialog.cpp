@@ -99,10 +99,10 @@ void AboutDialog::FitLabels() {
 void RunAboutCommand(QWidget* owner, AboutDialog*& dialog) {
     dialog = new AboutDialog(owner);
     struct Release {
-        AboutDialog*& form;
+        AboutDialog*& dialog;
         ~Release() {
-            delete form;
-            form = nullptr;
+            delete dialog;
+            dialog = nullptr;
         }
     } release{dialog};
     dialog->ShowVersion(AboutVersionText);

@@ -33,11 +33,11 @@ MainWindow::MainWindow(veltrix::SoundInterface& sound, std::unique_ptr<veltrix::
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     ui->setupUi(this);
-    // The form compiler writes only the size; the place is asked for here
+    // The window description gives only the size; the place is asked for here
     // (a window manager may still put the window elsewhere).
     move(488, 148);
 
-    // The menu keeps the desktop's font and colours, whatever the form's own.
+    // The menu keeps the desktop's font and colours, whatever the window's own.
     ui->mainMenu->setFont(QApplication::font());
     QPalette desktop = QApplication::palette();
     desktop.setResolveMask(~QPalette::ResolveMask(0));  // every role set, none inherited from the black form
