@@ -69,10 +69,12 @@ std::optional<long> WindowPid(Display* x, Window window) {
     return pid;
 }
 
-// The window manager maps its frame around the program's window: the
-// program's window is the mapped one or a child of it.
-bool ShowsWindowOf(Display* x, Window window, pid_t pid) {
-    if (WindowPid(x, window) == pid) return true;
+// The program's main window is on the screen: mapped itself, or (under the
+// window manager) the frame around it was mapped. Frames are override-redirect
+// windows like the program's own pop-ups, so only a frame's child counts.
+bool ShowsWindowOf(Display* x, const XMapEvent& map, pid_t pid) {
+    const Window window = map.window;
+    if (!map.override_redirect && WindowPid(x, window) == pid) return true;
     Window root, parent;
     Window* children = nullptr;
     unsigned int count = 0;
@@ -118,7 +120,7 @@ Run RunOnce(Display* x, const std::string& program, const std::string& folder) {
         while (!shown && XPending(x)) {
             XEvent event;
             XNextEvent(x, &event);
-            if (event.type == MapNotify && !event.xmap.override_redirect && ShowsWindowOf(x, event.xmap.window, pid)) {
+            if (event.type == MapNotify && ShowsWindowOf(x, event.xmap, pid)) {
                 run.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
                 shown = true;
             }
