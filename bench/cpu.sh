@@ -16,21 +16,17 @@ seconds=${2:-10}
 rounds=${3:-3}
 work=$(mktemp -d)
 pids=()
+source "$here/../tools/with-display.sh"
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  display_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-pids+=($xvfb)
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-evilwm -fn fixed >/dev/null 2>&1 &
-pids+=($!)
-sleep 0.5
+display_start "$work" || { echo "cpu: no display" >&2; exit 1; }
+xvfb=$DISPLAY_XVFB_PID
 
 (cd "$(dirname "$program")" && LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb exec "$program") >/dev/null 2>&1 &
 game=$!

@@ -1,8 +1,10 @@
 // Start-up time and memory of the game, run on demand, never as a test:
 //   startup [program] [runs]
-// Starts its own Xvfb, then runs the program `runs` times (7 by default),
-// each from the program's folder, and reports the time from exec to the main
-// window being mapped (median, min, max) and VmRSS/VmHWM 3 s after start.
+// Runs itself under tools/with-display.sh (its own Xvfb with the evilwm
+// window manager, as the smoke tests use), then runs the program `runs` times
+// (7 by default), each from the program's folder, and reports the time from
+// exec to the main window being mapped on the screen (median, min, max) and
+// VmRSS/VmHWM 3 s after start.
 // The environment is passed on as it is (SDL_AUDIODRIVER included), so the
 // audio device opens as it would for a player.
 #include <X11/Xatom.h>
@@ -33,29 +35,24 @@ using Clock = std::chrono::steady_clock;
     std::exit(1);
 }
 
-// Xvfb on a display number it picks itself.
-pid_t StartXvfb(std::string* display) {
-    int fds[2];
-    if (pipe(fds) != 0) Die("pipe failed");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], 3);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 2);
-        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    char c;
-    pollfd p{fds[0], POLLIN, 0};
-    while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) Die("Xvfb did not start");
-    *display = ":" + number;
-    return pid;
+// Runs this tool again on a display of its own unless it already is on one.
+void EnsureOwnDisplay(char** argv) {
+    const char* own = std::getenv("VELTRIX_OWN_DISPLAY");
+    const char* display = std::getenv("DISPLAY");
+    if (own && display && std::strcmp(own, display) == 0) return;
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) Die("cannot find myself");
+    self[n] = 0;
+    std::vector<char*> args{const_cast<char*>("bash"), const_cast<char*>(VELTRIX_WITH_DISPLAY), self};
+    for (char** arg = argv + 1; *arg; ++arg) args.push_back(*arg);
+    args.push_back(nullptr);
+    execvp("bash", args.data());
+    Die(std::string("cannot run ") + VELTRIX_WITH_DISPLAY + ": " + std::strerror(errno));
 }
+
+// Windows may go away while they are looked at; such errors are no news.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
 std::optional<long> WindowPid(Display* x, Window window) {
     static const Atom pidAtom = XInternAtom(x, "_NET_WM_PID", False);
@@ -70,6 +67,22 @@ std::optional<long> WindowPid(Display* x, Window window) {
     if (items == 1 && format == 32) pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
     XFree(data);
     return pid;
+}
+
+// The program's main window is on the screen: mapped itself, or (under the
+// window manager) the frame around it was mapped. Frames are override-redirect
+// windows like the program's own pop-ups, so only a frame's child counts.
+bool ShowsWindowOf(Display* x, const XMapEvent& map, pid_t pid) {
+    const Window window = map.window;
+    if (!map.override_redirect && WindowPid(x, window) == pid) return true;
+    Window root, parent;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(x, window, &root, &parent, &children, &count)) return false;
+    bool found = false;
+    for (unsigned int i = 0; i < count && !found; ++i) found = WindowPid(x, children[i]) == pid;
+    if (children) XFree(children);
+    return found;
 }
 
 long StatusKiB(pid_t pid, const char* field) {
@@ -107,7 +120,7 @@ Run RunOnce(Display* x, const std::string& program, const std::string& folder) {
         while (!shown && XPending(x)) {
             XEvent event;
             XNextEvent(x, &event);
-            if (event.type == MapNotify && !event.xmap.override_redirect && WindowPid(x, event.xmap.window) == pid) {
+            if (event.type == MapNotify && ShowsWindowOf(x, event.xmap, pid)) {
                 run.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
                 shown = true;
             }
@@ -137,6 +150,7 @@ T Median(std::vector<T> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    EnsureOwnDisplay(argv);
     std::string program = argc > 1 ? argv[1] : "";
     if (program.empty()) {
         char self[4096];
@@ -153,12 +167,11 @@ int main(int argc, char** argv) {
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
     const std::string folder = program.substr(0, program.rfind('/'));
 
-    std::string display;
-    const pid_t xvfb = StartXvfb(&display);
-    setenv("DISPLAY", display.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
+    const std::string display = std::getenv("DISPLAY");
     Display* x = XOpenDisplay(display.c_str());
     if (!x) Die("cannot open " + display);
+    XSetErrorHandler(IgnoreXError);
 
     std::vector<Run> results;
     for (int i = 0; i < runs; ++i) {
@@ -178,7 +191,5 @@ int main(int argc, char** argv) {
     std::printf("memory 3 s after start: VmRSS median %.1f MiB, VmHWM median %.1f MiB\n", Median(rss) / 1024.0,
                 Median(hwm) / 1024.0);
     XCloseDisplay(x);
-    kill(xvfb, SIGTERM);
-    waitpid(xvfb, nullptr, 0);
     return 0;
 }

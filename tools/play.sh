@@ -3,8 +3,10 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/tools/ensure-packages.sh"
-cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$top/build" -j"$(nproc)" --target veltrix veltrix_runtime_files
+# The same build folder and settings as tools/run-tests.sh.
+cd "$top"
+cmake --preset default >/dev/null
+cmake --build --preset default -j"$(nproc)" --target veltrix veltrix_runtime_files
 # Sound effects are looked up relative to the current directory.
 cd "$top/build"
 exec ./veltrix

@@ -1,63 +1,91 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the normal build, then the whole suite again
-# under AddressSanitizer and UndefinedBehaviorSanitizer, then a short fuzz run.
-# Every stage runs even when an earlier one failed, so one run shows all
-# that is wrong; the script fails at the end if any stage did.
+# Builds and runs every test, one stage per build of CMakePresets.json: the
+# normal build (tests and benchmarks), the whole suite again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then a short fuzz run of
+# the saved-game reader. Every stage runs even when an earlier one failed,
+# so one run shows all that is wrong; the script fails at the end if any
+# stage did. The counts come from CTest's JUnit report of each stage.
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 bash "$top/tools/ensure-packages.sh" || exit 1
+cd "$top" || exit 1
 
+results=$(mktemp -d)
+trap 'rm -rf "$results"' EXIT
 passed=0
 failed=0
+skipped=0
 broken=()
-# Runs one build's suite and adds its counts to the closing line.
-run_ctest() {
-  local dir=$1 log total failures
-  log=$(mktemp)
-  (cd "$dir" && ctest --output-on-failure -j"$jobs") 2>&1 | tee "$log"
-  total=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$log" | tail -n1)
-  failures=$(sed -n 's/.*, \([0-9]*\) tests failed out of [0-9]*$/\1/p' "$log" | tail -n1)
-  rm -f "$log"
-  if [[ -z "$total" ]]; then
-    broken+=("ctest in $dir")
+
+# Counts the test cases of a CTest JUnit report as "passed failed skipped".
+# A test that did not run for any reason but a skip of its own (its program
+# missing, a failed fixture) counts as failed, as CTest counts it.
+count_junit() {
+  awk '
+    /<testcase / {
+      match($0, /status="[a-z]*"/)
+      status = substr($0, RSTART + 8, RLENGTH - 9)
+      if (status == "run") passed++
+      else if (status == "fail") failed++
+      else if (status == "disabled") skipped++
+      else waiting = 1
+      next
+    }
+    waiting && /<skipped / { if ($0 ~ /message="SKIP_/) skipped++; else failed++; waiting = 0 }
+    waiting && /<\/testcase>/ { failed++; waiting = 0 }
+    END { print passed + 0, failed + 0, skipped + 0 }' "$1"
+}
+
+# Configures, builds and tests one preset, and adds its counts.
+run_preset() {
+  local preset=$1 junit=$results/$1.xml log=$results/$1-configure.log status counts p f s
+  if ! cmake --preset "$preset" >"$log" 2>&1; then
+    cat "$log"
+    broken+=("the configure step of preset $preset")
     return
   fi
-  passed=$((passed + total - failures))
-  failed=$((failed + failures))
-  ((failures == 0)) || broken+=("$failures test(s) in $dir")
-}
-
-# Configures and builds one tree, then runs its suite.
-build_and_test() {
-  local dir=$1
-  shift
-  if cmake -S "$top" -B "$dir" "$@" >/dev/null && cmake --build "$dir" -j"$jobs"; then
-    run_ctest "$dir"
-  else
-    broken+=("the build in $dir")
+  if ! cmake --build --preset "$preset" -j"$jobs"; then
+    broken+=("the build of preset $preset")
+    return
   fi
+  rm -f "$junit"
+  ctest --preset "$preset" -j"$jobs" --output-junit "$junit"
+  status=$?
+  if [[ ! -s "$junit" ]]; then
+    broken+=("ctest of preset $preset wrote no report (exit status $status)")
+    return
+  fi
+  counts=$(count_junit "$junit")
+  read -r p f s <<<"$counts"
+  passed=$((passed + p))
+  failed=$((failed + f))
+  skipped=$((skipped + s))
+  ((f == 0)) || broken+=("$f test(s) of preset $preset")
+  ((p + f > 0)) || broken+=("preset $preset ran no test")
+  ((status == 0 || f > 0)) || broken+=("ctest of preset $preset (exit status $status)")
 }
 
-echo "== Build and test"
-build_and_test "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-
-echo "== Build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1"
-export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-build_and_test "$top/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DVELTRIX_SANITIZE=ON
-
-if [[ -f "$top/tools/fuzz-reader.sh" ]]; then
+# The stages, in order; a new stage is one more function and its name below.
+stage_default() {
+  echo "== Build and test"
+  run_preset default
+}
+stage_sanitize() {
+  echo "== Build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
+  run_preset sanitize
+}
+stage_fuzz() {
   echo "== Fuzzing the saved-game reader"
-  if bash "$top/tools/fuzz-reader.sh" 30; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1))
-    broken+=("the fuzz run")
-  fi
-fi
+  run_preset fuzz
+}
+stages=(stage_default stage_sanitize stage_fuzz)
 
+for stage in "${stages[@]}"; do
+  "$stage"
+done
+
+((skipped == 0)) || echo "($skipped test(s) skipped)"
 if ((${#broken[@]})); then
   printf 'FAILED: %s\n' "${broken[@]}"
   ((failed > 0)) || failed=1

@@ -3,6 +3,7 @@
 # Every process started here is stopped on exit.
 
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/with-display.sh"
 PROGRAM=$(readlink -f "$1")
 BUILD_DIR=$(dirname "$PROGRAM")
 WORK=$(mktemp -d)
@@ -12,6 +13,7 @@ cleanup() {
   local pid
   for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+  display_stop
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -26,28 +28,9 @@ still_running() {
   kill -0 "$pid" 2>/dev/null || fail "$what is not running: $(tail -n 3 "$log" | tr '\n' ' ')"
 }
 
+# The X server and window manager of tools/with-display.sh.
 start_display() {
-  # -displayfd picks a free display number, so parallel runs never clash.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-  XVFB_PID=$!
-  PIDS+=($XVFB_PID)
-  local i
-  for i in $(seq 100); do
-    [[ -s "$WORK/display" ]] && break
-    kill -0 "$XVFB_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  [[ -s "$WORK/display" ]] || fail "Xvfb did not start: $(tail -n 3 "$WORK/xvfb.log" | tr '\n' ' ')"
-  still_running "$XVFB_PID" "Xvfb" "$WORK/xvfb.log"
-  export DISPLAY=":$(cat "$WORK/display")"
-  # "fixed" is built into every X server; the window manager's default font
-  # needs font packages that a new machine does not have.
-  evilwm -fn fixed >"$WORK/wm.log" 2>&1 &
-  WM_PID=$!
-  PIDS+=($WM_PID)
-  sleep 0.5
-  still_running "$XVFB_PID" "Xvfb" "$WORK/xvfb.log"
-  still_running "$WM_PID" "the window manager (evilwm)" "$WORK/wm.log"
+  display_start "$WORK" || fail "no display"
 }
 
 # Starts the game from its build folder (its sounds resolve there).
@@ -70,7 +53,7 @@ await_window() {
     sleep 0.1
   done
   [[ -n "$WINDOW" ]] || { cat "$WORK/game.log" >&2; fail "the game window did not appear"; }
-  still_running "$WM_PID" "the window manager (evilwm)" "$WORK/wm.log"
+  display_alive || fail "the display has gone"
   xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
   sleep 0.3
 }
