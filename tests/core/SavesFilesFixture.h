@@ -30,6 +30,7 @@ struct FaultyFileSystem : FileSystem {
     int truncateError = 0;
     int renameError = 0;
     int readError = 0;
+    int unlinkError = 0;  // with renameError: a save that dies before its rename leaves its temporary file
 
     int Open(const char* path, int flags, mode_t mode) override {
         const bool creates = (flags & O_CREAT) != 0;
@@ -62,6 +63,7 @@ struct FaultyFileSystem : FileSystem {
     ssize_t Read(int fd, void* buffer, std::size_t size) override {
         return readError ? Fail(readError) : FileSystem::Read(fd, buffer, size);
     }
+    int Unlink(const char* path) override { return unlinkError ? Fail(unlinkError) : FileSystem::Unlink(path); }
 
 private:
     static int Fail(int error) {

@@ -241,6 +241,47 @@ TEST_F(SavesSave, NextSaveRemovesLeftoverTemporaryFilesOfItsTarget) {
     for (const auto& name : others) EXPECT_EQ(Contents(Path(name)), "keep") << name;
 }
 
+// Temporary names are cut to fit the 255-byte limit of a file name; the
+// clean-up after a save must still tell a target's own leftovers from those
+// of a longer name starting with the same bytes. Names that fit whole have
+// their leftovers cleared; a cut one could be another target's and stays.
+TEST_F(SavesSave, LeftoversOfLongNamesAreTakenOnlyByTheirOwnTarget) {
+    const struct {
+        std::size_t saved, other;
+        bool ownCleared;
+    } cases[] = {
+        {241, 242, true}, {241, 255, true}, {240, 241, true}, {100, 241, true}, {242, 243, false}, {255, 241, false},
+    };
+    for (const auto& c : cases) {
+        const std::string saved(c.saved, 'a'), other(c.other, 'a');
+        // A save that dies before its rename leaves its temporary file.
+        FaultyFileSystem dying;
+        dying.renameError = EIO;
+        dying.unlinkError = EIO;
+        const auto leftoverOf = [&](const std::string& name) {
+            const std::set<std::string> before = Names();
+            Put(Path(name), OldText);
+            EXPECT_NE(ErrorOf([&] { SaveFileSafely(Path(name), NewText, dying); }), "no error");
+            std::set<std::string> added = Names();
+            for (const auto& old : before) added.erase(old);
+            added.erase(name);
+            EXPECT_EQ(added.size(), 1u) << c.saved << "/" << c.other;
+            return added.empty() ? std::string() : *added.begin();
+        };
+        const std::string own = leftoverOf(saved);
+        const std::string others = leftoverOf(other);
+
+        SaveFileSafely(Path(saved), NewText);
+
+        EXPECT_EQ(Contents(Path(saved)), NewText);
+        EXPECT_EQ(Names().count(others), 1u) << "a " << c.saved << "-byte name took the leftover of a " << c.other
+                                             << "-byte one";
+        EXPECT_EQ(Names().count(own), c.ownCleared ? 0u : 1u) << "own leftover of a " << c.saved << "-byte name";
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directory(dir_);
+    }
+}
+
 using SavesLoad = SavesFolder;
 
 TEST_F(SavesLoad, ReadsRegularFilesUpToTheLimit) {

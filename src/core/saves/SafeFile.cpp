@@ -49,11 +49,15 @@ FileSystem& SystemFileSystem() {
 namespace {
 
 constexpr int MaxLinkHops = 40;
-// "." + stem + "." + 8 hex digits + ".tmp" must fit a 255-byte file name.
-// Targets whose names fit whole get temporary names of their own, so the
-// leftovers of one are never taken for another's.
+// "." + name + "." + 8 hex digits + ".tmp" must fit a 255-byte file name.
+// A longer name is cut and its temporary name ends in ".cut.tmp" instead:
+// a hex digit then stands where the pattern of a whole name has its ".", so
+// the clean-up of one target never takes the file of a longer name that
+// starts with the same bytes.
 constexpr std::size_t TempTagLength = 8;
 constexpr std::size_t TempStemLimit = 255 - 1 - 1 - TempTagLength - 4;
+constexpr char CutSuffix[] = ".cut.tmp";
+constexpr std::size_t CutStemLimit = 255 - 1 - 1 - TempTagLength - (sizeof CutSuffix - 1);
 
 // Closes on every way out; a failing close is checked where it matters.
 class Descriptor {
@@ -140,7 +144,8 @@ std::string TempName(const std::string& folder, const std::string& name) {
     std::snprintf(tag, sizeof tag, "%08x", static_cast<unsigned>(device()));
     // Hidden and not ending in the game's extension, so a crash leaves
     // nothing that looks like a saved game.
-    return folder + "/." + name.substr(0, TempStemLimit) + "." + tag + ".tmp";
+    if (name.size() > TempStemLimit) return folder + "/." + name.substr(0, CutStemLimit) + "." + tag + CutSuffix;
+    return folder + "/." + name + "." + tag + ".tmp";
 }
 
 // Whether `entry` is a temporary name TempName gives for target `name`.
@@ -159,7 +164,7 @@ bool IsTempNameOf(const std::string& entry, const std::string& name) {
 // A save killed before its rename leaves its temporary file; nothing else
 // would ever remove it. Failures here cost nothing but the leftover.
 void RemoveLeftovers(FileSystem& fs, const std::string& folder, const std::string& name) {
-    if (name.size() > TempStemLimit) return;  // shortened stems could name another target
+    if (name.size() > TempStemLimit) return;  // a cut name could be another target's
     for (const std::string& entry : fs.ListFolder(folder.c_str()))
         if (IsTempNameOf(entry, name)) (void)fs.Unlink((folder + "/" + entry).c_str());
 }

@@ -46,7 +46,9 @@ FileSystem& SystemFileSystem();
 // When the folder refuses new files but the file itself may be written, it
 // is written in place instead, and on failure its old bytes are put back.
 // Hidden temporary files that an interrupted save of the same target left
-// behind are removed by the next save of that target.
+// behind are removed by the next save of that target, and only those; a
+// name of more than 241 bytes is cut in its temporary name, which could then
+// be another target's, so its leftovers stay.
 void SaveFileSafely(const std::string& path, std::string_view bytes, FileSystem& fs = SystemFileSystem());
 
 struct LoadedFile {

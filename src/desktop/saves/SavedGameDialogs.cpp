@@ -14,13 +14,43 @@
 namespace {
 // The folder the dialog was configured with, kept on the dialog itself.
 constexpr char StartFolder[] = "veltrixSavesFolder";
+}  // namespace
+
+namespace {
+bool IsWritableFolder(const QString& path) {
+    const QFileInfo info(path);
+    return info.isDir() && info.isWritable();
 }
+
+// The XDG rules: an XDG_DATA_HOME that is empty or relative is ignored. A
+// relative one would be taken from the current directory, which the start
+// command makes the installed data folder.
+QString PlayersDataFolder() {
+    const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (QDir::isAbsolutePath(dataHome)) return QDir::cleanPath(dataHome);
+    return QDir::homePath() + QStringLiteral("/.local/share");
+}
+
+// The folder a dialog opens in: `folder`, made when missing. When it cannot
+// be made or written (a read-only or broken data folder), the home folder,
+// where players look first for a file of their own; when that cannot be
+// written either (a locked-down home), the documents folder, which such
+// desktops often keep elsewhere. The file dialog alone would fall back to
+// the current directory, the installed data folder nobody may write.
+QString UsableSavesFolder(const QString& folder) {
+    if (IsWritableFolder(folder) || (QDir().mkpath(folder) && IsWritableFolder(folder))) return folder;
+    const QString home = QDir::homePath();
+    if (IsWritableFolder(home)) return home;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (IsWritableFolder(documents)) return documents;
+    return home;
+}
+}  // namespace
 
 QString SavedGamesFolder(const QString& programFolder) {
     const QString beside = programFolder + QStringLiteral("/saves");
-    const QFileInfo info(beside);
-    if (info.isDir() && info.isWritable()) return beside;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/veltrix/saves");
+    if (IsWritableFolder(beside)) return beside;
+    return PlayersDataFolder() + QStringLiteral("/veltrix/saves");
 }
 
 QString SavedGamesFolder() { return SavedGamesFolder(QCoreApplication::applicationDirPath()); }
@@ -41,7 +71,7 @@ void ConfigureSavedGameDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode,
 std::optional<std::string> RunSavedGameDialog(QFileDialog& dialog) {
     // The player's saves folder appears only once a save or load asks for it.
     const QString folder = dialog.property(StartFolder).toString();
-    if (!folder.isEmpty() && !QFileInfo(folder).isDir() && QDir().mkpath(folder)) dialog.setDirectory(folder);
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir()) dialog.setDirectory(UsableSavesFolder(folder));
     const int result = dialog.exec();
     // A name typed in full can leave the name box's completion list open
     // after the dialog has closed; as the active popup it would keep the

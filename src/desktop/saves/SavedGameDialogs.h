@@ -13,14 +13,16 @@
 // Where both dialogs open: "saves" beside the program when that folder
 // exists and can be written (a game run from its build folder), otherwise the
 // player's own data folder, $XDG_DATA_HOME/veltrix/saves (an installed game,
-// whose program folder is not the player's to write).
+// whose program folder is not the player's to write); an XDG_DATA_HOME that
+// is not absolute counts as unset, ~/.local/share.
 QString SavedGamesFolder(const QString& programFolder);
 QString SavedGamesFolder();  // for the running program
 
 // Qt's own dialog (the native one cannot return a file that does not exist),
 // the "savl" extension added to a name typed without one, one filter, no
 // overwrite question, and the chosen file need not exist. A folder that does
-// not exist yet is made when the dialog first runs.
+// not exist yet is made when the dialog first runs; when it cannot be made or
+// written, the dialog opens in the home folder, else the documents folder.
 void ConfigureSavedGameDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode, const QString& folder);
 
 // Runs the dialog; the chosen path in the system's encoding, or nothing when
