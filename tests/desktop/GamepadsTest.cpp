@@ -57,7 +57,7 @@ protected:
         if (!reader.Available()) GTEST_SKIP() << "no SDL controller support";
         if (SDL_NumJoysticks() > 0) GTEST_SKIP() << "a real controller is attached";
     }
-    SdlJoystick reader{std::chrono::milliseconds(0)};
+    SdlJoystick reader{SdlJoystick::Options{.lookInterval = std::chrono::milliseconds(0)}};
 };
 
 // A known controller: SDL's virtual game controller maps its axes and

@@ -20,7 +20,10 @@ quint64 PhysicalKey(const QKeyEvent& event) {
 } // namespace
 
 InputReader::InputReader(GameFront& front, QObject* parent)
-    : QObject(parent), front_(front), joystick_(std::make_unique<SdlJoystick>()) {
+    : InputReader(front, std::make_unique<SdlJoystick>(), parent) {}
+
+InputReader::InputReader(GameFront& front, std::unique_ptr<SdlJoystick> joystick, QObject* parent)
+    : QObject(parent), front_(front), joystick_(std::move(joystick)) {
     // Key events go to the focused child first; watching the whole
     // application sees them wherever they land in the window.
     if (qApp) qApp->installEventFilter(this);

@@ -18,6 +18,8 @@ public:
     // Watches the key events of the front's window; reads them only while
     // the front says keys count.
     explicit InputReader(GameFront& front, QObject* parent = nullptr);
+    // The same with the gamepads read through `joystick`.
+    InputReader(GameFront& front, std::unique_ptr<SdlJoystick> joystick, QObject* parent = nullptr);
     ~InputReader() override;
 
     veltrix::DirectionStates Poll() override;
