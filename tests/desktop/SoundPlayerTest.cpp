@@ -121,9 +121,22 @@ std::vector<std::int16_t> DeviceSamples(const QString& workDir, const std::funct
     return samples;
 }
 
-// Waits until the device has been given samples of the effect now playing.
-void WaitUntilHeard(const QString& workDir) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(workDir + "/device.raw").size() > 8192; }, 10000));
+// Waits until the device has been given samples of `amplitude`: an open
+// device writes silence meanwhile, so the file's size alone tells nothing.
+void WaitUntilHeard(const QString& workDir, int amplitude) {
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QFile file(workDir + "/device.raw");
+            if (!file.open(QIODevice::ReadOnly)) return false;
+            const QByteArray bytes = file.readAll();
+            for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+                std::int16_t s;
+                std::memcpy(&s, bytes.constData() + i, 2);
+                if (std::abs(static_cast<int>(s)) == amplitude) return true;
+            }
+            return false;
+        },
+        10000));
 }
 
 std::size_t CountOf(const std::vector<std::int16_t>& samples, int amplitude) {
@@ -187,7 +200,7 @@ TEST_F(SoundPlayer, NewEffectReplacesTheOneStillPlaying) {
     ASSERT_TRUE(QDir::setCurrent(dir.path() + "/game"));
     const auto samples = DeviceSamples(dir.path(), [&](SdlSound& sound) {
         sound.Play(veltrix::SoundEffect::Start);
-        WaitUntilHeard(dir.path());
+        WaitUntilHeard(dir.path(), 1100);
         sound.Play(veltrix::SoundEffect::Level);
     });
     const auto first = std::find_if(samples.begin(), samples.end(), [](std::int16_t s) { return std::abs(s) == 1500; });
