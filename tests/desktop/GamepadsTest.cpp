@@ -1,7 +1,6 @@
 // Game controllers and joysticks as players hold them, with devices made by
 // SDL itself: D-pads, hats and sticks, hot-plug, several at once, and a
 // mapping of the player's own.
-#include <QThread>
 #include <SDL.h>
 #include <chrono>
 #include <cstdlib>
@@ -57,7 +56,7 @@ protected:
         if (!reader.Available()) GTEST_SKIP() << "no SDL controller support";
         if (SDL_NumJoysticks() > 0) GTEST_SKIP() << "a real controller is attached";
     }
-    SdlJoystick reader{std::chrono::milliseconds(0)};
+    SdlJoystick reader{SdlJoystick::Options{.lookInterval = std::chrono::milliseconds(0)}};
 };
 
 // A known controller: SDL's virtual game controller maps its axes and
@@ -156,16 +155,27 @@ TEST_F(Gamepads, AControllerPluggedInDuringAGameIsUsedAtTheNextRead) {
     EXPECT_EQ(reader.OpenDevices(), 1);
 }
 
-// The game's own reader looks for new devices a few times a second while
-// none is attached: a pad plugged in mid-game steers within a quarter second.
-TEST_F(Gamepads, WithNoneAttachedANewControllerSteersWithinAQuarterSecond) {
-    SdlJoystick game;
-    EXPECT_EQ(game.Read(), None);
+// The game's reader looks for new devices every quarter second while none
+// is open, on its own clock: a pad plugged in is not seen a moment before the
+// next look and is seen from it on. With one open, every read looks.
+TEST_F(Gamepads, WithNoneAttachedNewControllersAreLookedForEveryQuarterSecond) {
+    std::chrono::steady_clock::time_point now{};
+    SdlJoystick::Options options;  // the game's interval
+    options.clock = [&] { return now; };
+    SdlJoystick game(options);
+    ASSERT_TRUE(game.Available());
+    EXPECT_EQ(game.Read(), None);  // looks now
     VirtualDevice pad(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
     ASSERT_TRUE(pad.Attached()) << SDL_GetError();
     pad.Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
-    QThread::msleep(300);
-    EXPECT_EQ(game.Read(), Left);
+    now += std::chrono::milliseconds(249);
+    EXPECT_EQ(game.Read(), None) << "looked again before a quarter second";
+    now += std::chrono::milliseconds(1);
+    EXPECT_EQ(game.Read(), Left) << "did not look again at a quarter second";
+    VirtualDevice second(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 0, 1);
+    ASSERT_TRUE(second.Attached()) << SDL_GetError();
+    second.Hat(0, SDL_HAT_UP);
+    EXPECT_EQ(game.Read(), (DirectionStates{true, false, true, false})) << "with a pad open the clock must not matter";
 }
 
 TEST_F(Gamepads, AControllerPulledOutWhileHeldLeavesNothingHeld) {

@@ -4,9 +4,10 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTest>
-#include <QThread>
 #include <QWidget>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <SDL.h>
 
 #include "GameDoubles.h"
@@ -48,10 +49,18 @@ protected:
         Key(QEvent::KeyRelease, key, modifiers, scan);
     }
 
+    // Gamepads read on a clock the tests move.
+    std::unique_ptr<SdlJoystick> Gamepads() {
+        SdlJoystick::Options options;
+        options.clock = [this] { return now; };
+        return std::make_unique<SdlJoystick>(options);
+    }
+
     QWidget window;
     QWidget* field = nullptr;
     GameFront front{&window};
-    InputReader input;
+    std::chrono::steady_clock::time_point now{};
+    InputReader input{Gamepads()};
     const bool attached = (front.Attach(input), true);
 };
 
@@ -207,9 +216,9 @@ protected:
         ASSERT_GE(index, 0) << SDL_GetError();
         stick = SDL_JoystickOpen(index);
         ASSERT_NE(stick, nullptr) << SDL_GetError();
-        // While none is open the reader looks for new devices a few times a
+        // While none is open the reader looks for new devices every quarter
         // second; once it has this one, every poll reads it.
-        QThread::msleep(300);
+        now += std::chrono::milliseconds(250);
         input.Poll();
     }
     void TearDown() override {
@@ -264,19 +273,23 @@ TEST_F(InputJoystickTest, JoystickPulledOutContributesNothing) {
     EXPECT_EQ(input.Poll(), None);
 }
 
-TEST(InputHotPlugTest, JoystickPluggedInLaterIsPickedUp) {
-    SdlJoystick reader;
-    if (!reader.Available()) GTEST_SKIP() << "no SDL joystick support";
+// A joystick plugged in while none is open steers from the reader's next
+// look for devices, a quarter second after the last.
+TEST_F(InputReaderTest, JoystickPluggedInLaterSteersFromTheNextLook) {
+    EXPECT_EQ(input.Poll(), None);  // looks now
+    if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0) GTEST_SKIP() << "no SDL joystick support";
     if (SDL_NumJoysticks() > 0) GTEST_SKIP() << "a real joystick is attached";
-    EXPECT_EQ(reader.Read(), None);
     const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 0, 0);
     ASSERT_GE(index, 0) << SDL_GetError();
     SDL_Joystick* stick = SDL_JoystickOpen(index);
     SDL_JoystickSetVirtualAxis(stick, 1, -32768);
-    QThread::msleep(300);  // the reader looks for new devices a few times a second
-    EXPECT_EQ(reader.Read(), Up);
+    now += std::chrono::milliseconds(249);
+    EXPECT_EQ(input.Poll(), None) << "looked again before a quarter second";
+    now += std::chrono::milliseconds(1);
+    EXPECT_EQ(input.Poll(), Up) << "did not look again at a quarter second";
     SDL_JoystickClose(stick);
     SDL_JoystickDetachVirtual(index);
+    input.Poll();
 }
 
 } // namespace

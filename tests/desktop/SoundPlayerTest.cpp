@@ -16,9 +16,20 @@
 #include <vector>
 
 #include <QTest>
+#include <SDL.h>
+#include <csignal>
+#include <fcntl.h>
 #include <functional>
+#include <future>
+#include <memory>
+#include <poll.h>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
 
 #include "GameDoubles.h"
+#include "desktop/devices/SdlJoystick.h"
+#include "desktop/devices/SdlRuntime.h"
 #include "desktop/devices/SdlSound.h"
 #include "desktop/window/MainWindow.h"
 #include "desktop/devices/TickTimer.h"
@@ -110,9 +121,22 @@ std::vector<std::int16_t> DeviceSamples(const QString& workDir, const std::funct
     return samples;
 }
 
-// Waits until the device has been given samples of the effect now playing.
-void WaitUntilHeard(const QString& workDir) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(workDir + "/device.raw").size() > 8192; }, 10000));
+// Waits until the device has been given samples of `amplitude`: an open
+// device writes silence meanwhile, so the file's size alone tells nothing.
+void WaitUntilHeard(const QString& workDir, int amplitude) {
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QFile file(workDir + "/device.raw");
+            if (!file.open(QIODevice::ReadOnly)) return false;
+            const QByteArray bytes = file.readAll();
+            for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+                std::int16_t s;
+                std::memcpy(&s, bytes.constData() + i, 2);
+                if (std::abs(static_cast<int>(s)) == amplitude) return true;
+            }
+            return false;
+        },
+        10000));
 }
 
 std::size_t CountOf(const std::vector<std::int16_t>& samples, int amplitude) {
@@ -176,7 +200,7 @@ TEST_F(SoundPlayer, NewEffectReplacesTheOneStillPlaying) {
     ASSERT_TRUE(QDir::setCurrent(dir.path() + "/game"));
     const auto samples = DeviceSamples(dir.path(), [&](SdlSound& sound) {
         sound.Play(veltrix::SoundEffect::Start);
-        WaitUntilHeard(dir.path());
+        WaitUntilHeard(dir.path(), 1100);
         sound.Play(veltrix::SoundEffect::Level);
     });
     const auto first = std::find_if(samples.begin(), samples.end(), [](std::int16_t s) { return std::abs(s) == 1500; });
@@ -245,9 +269,11 @@ int AudioDeviceThreads() {
 TEST_F(SoundPlayer, TheDeviceClosesWhenQuietAndOpensAgainForTheNextEffect) {
     WriteDeviceWave(dir.path() + "/game/sounds/eat.wav", 1100, 4410);
     ASSERT_TRUE(QDir::setCurrent(dir.path() + "/game"));
-    SdlSound sound(std::chrono::milliseconds(200));
+    // Open long enough for a slow machine to name the audio thread.
+    SdlSound sound(std::chrono::seconds(1));
     ASSERT_TRUE(sound.Available());
-    EXPECT_GT(AudioDeviceThreads(), 0);
+    // SDL's audio thread names itself once it runs, some time after the open.
+    EXPECT_TRUE(QTest::qWaitFor([] { return AudioDeviceThreads() > 0; }, 10000)) << "no audio thread for the open device";
     sound.Play(veltrix::SoundEffect::Eat);
     EXPECT_TRUE(sound.Playing());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !sound.DeviceOpen(); }, 10000)) << "the device stays open";
@@ -300,4 +326,119 @@ TEST_F(SoundPlayer, AChangedOrRemovedFileIsNoticedAtTheNextPlay) {
     const std::vector<std::int16_t> files(samples.begin(), chime);
     EXPECT_EQ(CountOf(files, 1100), 4410u * 2);
     EXPECT_EQ(CountOf(files, 1300), 4410u * 2);
+}
+
+namespace {
+
+// Polls `condition` until it holds or a generous deadline passes.
+bool Eventually(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// A sound device that never answers: SDL's disk device writing into a FIFO
+// that nobody reads, so the open of the FIFO inside SDL_OpenAudioDevice
+// blocks, with the SDL start lock held, until the FIFO is opened for reading.
+class SoundDeviceThatHangs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Writes into the FIFO after its reader went would end the tests.
+        std::signal(SIGPIPE, SIG_IGN);
+        ASSERT_TRUE(dir.isValid());
+        fifo = (dir.path() + "/device.fifo").toStdString();
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", fifo.c_str(), 1);
+        sdl = LoadSdl();
+        ASSERT_NE(sdl, nullptr);
+        controllersWereUp = SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0;
+    }
+
+    void TearDown() override {
+        Unblock();
+        for (auto& call : calls) call.wait();
+        sound.reset();
+        pads.reset();
+        EXPECT_TRUE(drained.get()) << "the player never let go of the device once it answered";
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        EXPECT_TRUE(Eventually([&] { return (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) == controllersWereUp; }))
+            << "gamepad support was never stopped";
+    }
+
+    // Plays an effect and waits until the player's thread is stuck opening
+    // the device, holding the start lock.
+    void HangTheSoundThread() {
+        sound = std::make_unique<SdlSound>();
+        sound->Play(veltrix::SoundEffect::Eat);
+        ASSERT_TRUE(Eventually([&] { return !TryLockSdlStart(*sdl).owns_lock(); }))
+            << "the player never took the start lock";
+    }
+
+    // Runs `call` on a thread of its own; it must be done within a bound
+    // that a call waiting for the device (until Unblock) never meets.
+    bool ReturnsWhileTheDeviceHangs(std::function<void()> call) {
+        calls.push_back(std::async(std::launch::async, std::move(call)));
+        return calls.back().wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    }
+
+    // Opens the FIFO for reading, which lets the device's open return, and
+    // reads it until the player closes the device.
+    void Unblock() {
+        if (drained.valid()) return;
+        drained = std::async(std::launch::async, [path = fifo] {
+            const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+            if (fd < 0) return false;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            bool closed = false;
+            char buffer[65536];
+            while (!closed && std::chrono::steady_clock::now() < deadline) {
+                // A FIFO reports no hang-up before its first writer came.
+                pollfd ready{fd, POLLIN, 0};
+                if (poll(&ready, 1, 100) <= 0) continue;
+                const ssize_t got = read(fd, buffer, sizeof buffer);
+                closed = got == 0;
+            }
+            close(fd);
+            return closed;
+        });
+    }
+
+    QTemporaryDir dir;
+    std::string fifo;
+    const SdlLibrary* sdl = nullptr;
+    bool controllersWereUp = false;
+    std::unique_ptr<SdlSound> sound;
+    std::unique_ptr<SdlJoystick> pads;
+    std::vector<std::future<void>> calls;
+    std::future<bool> drained;
+};
+
+} // namespace
+
+// The game's thread reads the gamepads at every tick; their first read
+// starts gamepad support, which must not wait for the sound device.
+TEST_F(SoundDeviceThatHangs, GamepadsAreReadMeanwhile) {
+    HangTheSoundThread();
+    pads = std::make_unique<SdlJoystick>();
+    EXPECT_TRUE(ReturnsWhileTheDeviceHangs([&] { pads->Read(); })) << "a gamepad read waits for the sound device";
+    Unblock();
+    EXPECT_TRUE(Eventually([&] {
+        pads->Read();
+        return pads->Started();
+    })) << "gamepad support never started once the sound device answered";
+}
+
+// Quit ends the sound player and the gamepads without waiting for a device
+// that does not answer.
+TEST_F(SoundDeviceThatHangs, QuitDoesNotWaitForIt) {
+    pads = std::make_unique<SdlJoystick>();
+    pads->Read();
+    if (!pads->Available()) GTEST_SKIP() << "no SDL controller support";
+    HangTheSoundThread();
+    EXPECT_TRUE(ReturnsWhileTheDeviceHangs([&] { pads.reset(); })) << "closing the gamepads waits for the sound device";
+    EXPECT_TRUE(ReturnsWhileTheDeviceHangs([&] { sound.reset(); })) << "closing the sound player waits for its device";
 }

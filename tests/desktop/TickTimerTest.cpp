@@ -36,16 +36,26 @@ protected:
             ++ticks;
             if (onTick) onTick();
         });
+        unheld.SetWindow(&window);
+        unheld.SetActiveOnly(false);
+        unheld.SetInterval(1);
+        unheld.SetOnTimer([this] { ++unheldTicks; });
     }
 
     bool WaitForTicks(int more) {
         const int target = ticks + more;
         return QTest::qWaitFor([&] { return ticks >= target; }, Patience);
     }
-    // Lets the event loop run for a while and returns the ticks seen meanwhile.
-    int TicksDuring(int milliseconds) {
+    // The ticks of the timer under test while a timer that nothing holds,
+    // at the same interval in the same event loop, ticks three times: had
+    // the timer under test not been held, it would have ticked meanwhile,
+    // however slow the machine.
+    int TicksWhileAnUnheldTimerTicks() {
         const int before = ticks;
-        QTest::qWait(milliseconds);
+        const int target = unheldTicks + 3;
+        unheld.SetEnabled(true);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return unheldTicks >= target; }, Patience)) << "no timer ticked";
+        unheld.SetEnabled(false);
         return ticks - before;
     }
 
@@ -54,6 +64,8 @@ protected:
     TickTimer timer;
     int ticks = 0;
     std::function<void()> onTick;
+    TickTimer unheld;  // no checks, not active-only: never held
+    int unheldTicks = 0;
 };
 
 // The rule for stored intervals is the game's (IntervalRuleTest); the timer
@@ -65,11 +77,11 @@ TEST_F(TickTimerTest, StartsDisabledAtTheStartInterval) {
 }
 
 TEST_F(TickTimerTest, TicksOnlyWhileEnabled) {
-    EXPECT_EQ(TicksDuring(50), 0);
+    EXPECT_EQ(TicksWhileAnUnheldTimerTicks(), 0);
     timer.SetEnabled(true);
     ASSERT_TRUE(WaitForTicks(3));
     timer.SetEnabled(false);
-    EXPECT_EQ(TicksDuring(50), 0);
+    EXPECT_EQ(TicksWhileAnUnheldTimerTicks(), 0);
 }
 
 // Loops the game does not own hold the ticks while they are open; the game
@@ -88,7 +100,7 @@ TEST_P(TimerHoldTest, HoldsTicksWhileOpen) {
     ASSERT_TRUE(WaitForTicks(1));
     const std::function<void()> close = GetParam().open(window);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !timer.Running(); }, Patience));
-    EXPECT_EQ(TicksDuring(50), 0);
+    EXPECT_EQ(TicksWhileAnUnheldTimerTicks(), 0);
     close();
     EXPECT_TRUE(WaitForTicks(2));
 }
@@ -156,7 +168,7 @@ TEST_F(TickTimerTest, InactiveApplicationHoldsTicksWithActiveOnly) {
     timer.SetEnabled(true);
     emit qApp->applicationStateChanged(Qt::ApplicationInactive);
     EXPECT_FALSE(timer.Running());
-    EXPECT_EQ(TicksDuring(50), 0);
+    EXPECT_EQ(TicksWhileAnUnheldTimerTicks(), 0);
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
     EXPECT_TRUE(timer.Running());
     EXPECT_TRUE(WaitForTicks(2));

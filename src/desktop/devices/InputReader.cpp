@@ -18,7 +18,10 @@ quint64 PhysicalKey(const QKeyEvent& event) {
 
 } // namespace
 
-InputReader::InputReader(QObject* parent) : QObject(parent), joystick_(std::make_unique<SdlJoystick>()) {
+InputReader::InputReader(QObject* parent) : InputReader(std::make_unique<SdlJoystick>(), parent) {}
+
+InputReader::InputReader(std::unique_ptr<SdlJoystick> joystick, QObject* parent)
+    : QObject(parent), joystick_(std::move(joystick)) {
     // Key events go to the focused child first; watching the whole
     // application sees them wherever they land in the window.
     if (qApp) qApp->installEventFilter(this);

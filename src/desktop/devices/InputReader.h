@@ -19,6 +19,8 @@ public:
     using Check = std::function<bool()>;
 
     explicit InputReader(QObject* parent = nullptr);
+    // The same with the gamepads read through `joystick`.
+    explicit InputReader(std::unique_ptr<SdlJoystick> joystick, QObject* parent = nullptr);
     ~InputReader() override;
 
     // The window whose key events count.
@@ -35,7 +37,6 @@ public slots:
     void ForgetKeysUnlessRead();
 
 public:
-
     // The state a key of the key table stands for, if any.
     enum class Direction { None, Up, Down, Left, Right };
     static Direction KeyDirection(int key, Qt::KeyboardModifiers modifiers);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <cstdlib>
+#include <thread>
 
 #include "desktop/devices/SdlRuntime.h"
 
@@ -43,21 +44,29 @@ veltrix::DirectionStates HatDirections(unsigned hat) {
     return states;
 }
 
-SdlJoystick::SdlJoystick(std::chrono::milliseconds lookInterval) : lookInterval_(lookInterval) {}
+SdlJoystick::SdlJoystick() : SdlJoystick(Options{}) {}
+
+SdlJoystick::SdlJoystick(Options options) : options_(std::move(options)) {}
 
 bool SdlJoystick::Available() {
-    Start();
+    Start(true);
     return available_;
 }
 
-void SdlJoystick::Start() {
+void SdlJoystick::Start(bool wait) {
     // Started at the first read, the first tick of a game, so the program
     // starts without looking for devices and none is touched before a game.
     if (started_) return;
+    if (!sdl_) sdl_ = LoadSdl(options_.library);
+    if (!sdl_) {
+        started_ = true;
+        return;
+    }
+    // The game's thread must not wait for a sound server: with the lock
+    // taken, the next read tries again.
+    const auto lock = wait ? LockSdlStart(*sdl_) : TryLockSdlStart(*sdl_);
+    if (!lock.owns_lock()) return;
     started_ = true;
-    sdl_ = LoadSdl();
-    if (!sdl_) return;
-    const auto lock = LockSdlStart(*sdl_);
     // Also starts joystick support, and reads SDL_GAMECONTROLLERCONFIG.
     available_ = sdl_->SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     // Nobody drains SDL's event queue; devices are read directly after an update.
@@ -70,8 +79,19 @@ void SdlJoystick::Start() {
 SdlJoystick::~SdlJoystick() {
     if (!available_) return;
     for (auto& [id, device] : devices_) Close(device);
-    const auto lock = LockSdlStart(*sdl_);
-    sdl_->SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (const auto lock = TryLockSdlStart(*sdl_); lock.owns_lock()) {
+        sdl_->SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        return;
+    }
+    // Quit must not wait for a sound server that does not answer; if it
+    // never does, the program ends with this thread still waiting.
+    std::thread([sdl = sdl_] {
+        {
+            const auto lock = LockSdlStart(*sdl);
+            sdl->SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        }
+        sdl->SDL_TLSCleanup();
+    }).detach();
 }
 
 void SdlJoystick::Close(Device& device) const {
@@ -82,9 +102,9 @@ void SdlJoystick::Close(Device& device) const {
 
 void SdlJoystick::UpdateDeviceList() {
     // Looking costs system calls at every read, so while no device is open
-    // it is done every lookInterval_ only, not at every tick.
-    const auto now = std::chrono::steady_clock::now();
-    if (devices_.empty() && lastLook_ && now - *lastLook_ < lookInterval_) return;
+    // it is done every lookInterval only, not at every tick.
+    const auto now = options_.clock();
+    if (devices_.empty() && lastLook_ && now - *lastLook_ < options_.lookInterval) return;
     lastLook_ = now;
     // Also notices devices plugged in or pulled out since the last read.
     sdl_->SDL_JoystickUpdate();
@@ -148,7 +168,7 @@ veltrix::DirectionStates SdlJoystick::ReadDevice(const Device& device) const {
 }
 
 veltrix::DirectionStates SdlJoystick::Read() {
-    Start();
+    Start(false);
     if (!available_) return {};
     UpdateDeviceList();
     veltrix::DirectionStates states;

@@ -7,16 +7,18 @@
 // an SDL window, and touches no device between reads nor before the first.
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "core/game/Interfaces.h"
+#include "desktop/devices/SdlRuntime.h"
 
 struct _SDL_Joystick;
 struct _SDL_GameController;
-struct SdlLibrary;
 
 // Axis position scaled to -1000..1000, with the dead zone (half the travel
 // from centre to end, inclusive) reading 0.
@@ -27,20 +29,33 @@ veltrix::DirectionStates HatDirections(unsigned hat);
 
 class SdlJoystick {
 public:
-    // While no device is open, new ones are looked for every `lookInterval`
-    // (a pad plugged in mid-game steers within that time); while one is,
-    // at every read.
-    explicit SdlJoystick(std::chrono::milliseconds lookInterval = std::chrono::milliseconds(250));
+    struct Options {
+        // While no device is open, new ones are looked for every
+        // `lookInterval` (a pad plugged in mid-game steers within that time);
+        // while one is, at every read.
+        std::chrono::milliseconds lookInterval{250};
+        std::function<std::chrono::steady_clock::time_point()> clock = std::chrono::steady_clock::now;
+        std::string library = GameSdlLibrary;
+    };
+    SdlJoystick();
+    explicit SdlJoystick(Options options);
+    // Never waits for the SDL start lock: when the sound player holds it,
+    // SDL's controller support is stopped by a thread of its own once the
+    // lock is free.
     ~SdlJoystick();
     SdlJoystick(const SdlJoystick&) = delete;
     SdlJoystick& operator=(const SdlJoystick&) = delete;
 
     // False when SDL's controller support could not start; Read then
-    // reports nothing held, quietly. Starts it if need be.
+    // reports nothing held, quietly. Starts it if need be, waiting for the
+    // SDL start lock (the game never calls it).
     bool Available();
-    // Whether controller support has been started (by the first read).
+    // Whether starting controller support is over (it was tried at a read).
     bool Started() const { return started_; }
     // Brings the device list up to date and joins what every device holds.
+    // The first read starts controller support; while the sound player holds
+    // the SDL start lock (opening a device, which may take long), reads
+    // report nothing held and try again at the next.
     veltrix::DirectionStates Read();
     // Devices open now, for tests and diagnostics.
     int OpenDevices() const { return static_cast<int>(devices_.size()); }
@@ -50,12 +65,12 @@ private:
         _SDL_GameController* controller = nullptr;  // when SDL knows the device
         _SDL_Joystick* joystick = nullptr;           // otherwise
     };
-    void Start();
+    void Start(bool wait);
     void UpdateDeviceList();
     veltrix::DirectionStates ReadDevice(const Device& device) const;
     void Close(Device& device) const;
 
-    const std::chrono::milliseconds lookInterval_;
+    const Options options_;
     const SdlLibrary* sdl_ = nullptr;  // loaded by the first read
     std::optional<std::chrono::steady_clock::time_point> lastLook_;  // for new devices
     bool started_ = false;

@@ -7,10 +7,13 @@
 // SDL subsystems are brought up on demand, by the sound player's own thread
 // and by the input reader on the game's thread. SDL's start and stop of
 // subsystems is not safe from two threads at once, so both hold the start
-// lock meanwhile.
+// lock meanwhile. The sound player may hold it for as long as a sound server
+// takes to answer (forever, for one that hangs), so the game's thread only
+// ever tries it and never waits for it.
 
 #include <SDL.h>
 #include <mutex>
+#include <string>
 
 #define VELTRIX_SDL_FUNCTIONS(X)                                                                             \
     X(SDL_SetHint)                                                                                           \
@@ -58,11 +61,18 @@ struct SdlLibrary {
 #undef VELTRIX_SDL_POINTER
 };
 
-// Loads SDL at the first call. Null when it is not installed or lacks a
-// function the game calls: the game then runs silent, on the keyboard alone.
-const SdlLibrary* LoadSdl();
+// The SDL library the game loads, by its soname.
+extern const char* const GameSdlLibrary;
+
+// Loads the SDL library at `path` at the first call for it; later calls give
+// the same. Null when it is not installed or lacks a function the game calls:
+// the game then runs silent, on the keyboard alone.
+const SdlLibrary* LoadSdl(const std::string& path = GameSdlLibrary);
 
 // Holds SDL's subsystem start and stop for one thread. Taking it also sets
 // the hints that must be in place before any subsystem starts (SDL must not
 // take over SIGINT and SIGTERM, or the program could not be stopped).
 std::unique_lock<std::mutex> LockSdlStart(const SdlLibrary& sdl);
+// The same without waiting: the lock it returns owns nothing when another
+// thread holds it.
+std::unique_lock<std::mutex> TryLockSdlStart(const SdlLibrary& sdl);

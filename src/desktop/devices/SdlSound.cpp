@@ -2,7 +2,12 @@
 
 #include <SDL.h>
 #include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
 #include <pthread.h>
+#include <vector>
 
 #include "desktop/devices/SdlRuntime.h"
 
@@ -56,110 +61,159 @@ std::vector<std::uint8_t> LoadWave(const SdlLibrary& sdl, const char* path) {
 
 } // namespace
 
-SdlSound::SdlSound(std::chrono::milliseconds idle) : idle_(idle), thread_([this] { Run(); }) {}
+struct SdlSound::Player {
+    Player(std::chrono::milliseconds idle, std::string library) : idle(idle), library(std::move(library)) {}
+
+    void Run();
+    bool OpenDevice();
+    void CloseDevice();
+    void Start(veltrix::SoundEffect effect);
+    bool Sounding() const;
+    void WaitUntilServed(std::unique_lock<std::mutex>& lock);
+
+    const std::chrono::milliseconds idle;
+    const std::string library;
+    std::mutex mutex;
+    std::condition_variable wake;    // the player's thread waits for work
+    std::condition_variable served;  // callers wait for the player's thread
+    std::optional<veltrix::SoundEffect> pending;
+    std::uint64_t asked = 0;
+    std::uint64_t done = 0;
+    bool probe = false;     // Available() asks for a first attempt
+    bool tried = false;     // the first attempt to open the device is over
+    bool usable = false;    // a device could be opened
+    bool open = false;      // the device is open now
+    bool opening = false;   // the device is being opened, which may never end
+    bool closing = false;   // the device is being closed for quiet
+    bool quit = false;
+    bool finished = false;  // the player's thread is about to end
+    // Owned by the player's thread.
+    const SdlLibrary* sdl = nullptr;  // loaded for the first effect
+    std::uint32_t device = 0;
+    std::vector<std::uint8_t> beep;  // in the device's format
+};
+
+SdlSound::SdlSound(std::chrono::milliseconds idle, std::string library)
+    : player_(std::make_shared<Player>(idle, std::move(library))),
+      thread_([player = player_] { player->Run(); }) {}
 
 SdlSound::~SdlSound() {
-    {
-        std::lock_guard lock(mutex_);
-        quit_ = true;
-    }
-    wake_.notify_all();
-    thread_.join();
+    std::unique_lock lock(player_->mutex);
+    player_->quit = true;
+    player_->wake.notify_all();
+    player_->served.wait(lock, [this] { return player_->finished || player_->opening; });
+    const bool finished = player_->finished;
+    lock.unlock();
+    // A sound server that accepts and never answers would hold the open, and
+    // Quit with it, for good. The thread owns its share of the player and
+    // closes the device once the open returns; ending the program ends it.
+    if (finished)
+        thread_.join();
+    else
+        thread_.detach();
 }
 
 void SdlSound::Play(veltrix::SoundEffect effect) {
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(player_->mutex);
         // One asked for meanwhile would be cut at once by this one anyway.
-        pending_ = effect;
-        ++asked_;
+        player_->pending = effect;
+        ++player_->asked;
     }
-    wake_.notify_one();
+    player_->wake.notify_one();
 }
 
-void SdlSound::WaitUntilServed(std::unique_lock<std::mutex>& lock) {
-    served_.wait(lock, [this] { return done_ >= asked_ && !probe_ && !closing_; });
+void SdlSound::Player::WaitUntilServed(std::unique_lock<std::mutex>& lock) {
+    served.wait(lock, [this] { return done >= asked && !probe && !closing; });
 }
 
 bool SdlSound::Available() {
-    std::unique_lock lock(mutex_);
-    if (!tried_) {
-        probe_ = true;
-        wake_.notify_one();
+    std::unique_lock lock(player_->mutex);
+    if (!player_->tried) {
+        player_->probe = true;
+        player_->wake.notify_one();
     }
-    WaitUntilServed(lock);
-    return usable_;
+    player_->WaitUntilServed(lock);
+    return player_->usable;
 }
 
 bool SdlSound::Playing() {
-    std::unique_lock lock(mutex_);
-    WaitUntilServed(lock);
-    return open_ && Sounding();
+    std::unique_lock lock(player_->mutex);
+    player_->WaitUntilServed(lock);
+    return player_->open && player_->Sounding();
 }
 
 bool SdlSound::DeviceOpen() {
-    std::unique_lock lock(mutex_);
-    WaitUntilServed(lock);
-    return open_;
+    std::unique_lock lock(player_->mutex);
+    player_->WaitUntilServed(lock);
+    return player_->open;
 }
 
-void SdlSound::Run() {
+void SdlSound::Player::Run() {
     pthread_setname_np(pthread_self(), "veltrix-sound");
-    std::unique_lock lock(mutex_);
-    while (!quit_) {
-        if (pending_ || probe_) {
-            const std::optional<veltrix::SoundEffect> effect = pending_;
-            pending_.reset();
-            const std::uint64_t upTo = asked_;
+    std::unique_lock lock(mutex);
+    while (!quit) {
+        if (pending || probe) {
+            const std::optional<veltrix::SoundEffect> effect = pending;
+            pending.reset();
+            const std::uint64_t upTo = asked;
             // The device opens for the first effect, and again after a quiet
             // spell; once neither a real nor the dummy device opened, the
             // game stays silent.
-            const bool reopen = !open_ && (usable_ || !tried_);
+            const bool reopen = !open && (usable || !tried);
+            opening = reopen;
             lock.unlock();
-            const bool ready = reopen ? OpenDevice() : open_;
-            if (ready && effect) Start(*effect);
+            const bool ready = reopen ? OpenDevice() : open;
             lock.lock();
+            opening = false;
             if (reopen) {
-                usable_ = usable_ || ready;
-                tried_ = true;
-                open_ = ready;
+                usable = usable || ready;
+                tried = true;
+                open = ready;
             }
-            probe_ = false;
-            done_ = upTo;
-            served_.notify_all();
+            if (ready && effect && !quit) {
+                lock.unlock();
+                Start(*effect);
+                lock.lock();
+            }
+            probe = false;
+            done = upTo;
+            served.notify_all();
             continue;
         }
-        if (!open_) {
-            wake_.wait(lock, [this] { return quit_ || pending_ || probe_; });
+        if (!open) {
+            wake.wait(lock, [this] { return quit || pending || probe; });
             continue;
         }
-        if (wake_.wait_for(lock, idle_, [this] { return quit_ || pending_ || probe_; }))
+        if (wake.wait_for(lock, idle, [this] { return quit || pending || probe; }))
             continue;
         if (Sounding()) continue;
         // Quiet for a while: an open device keeps its audio thread busy
         // mixing silence, so it is closed until the next effect.
-        open_ = false;
-        closing_ = true;
+        open = false;
+        closing = true;
         lock.unlock();
         CloseDevice();
         lock.lock();
-        closing_ = false;
-        served_.notify_all();
+        closing = false;
+        served.notify_all();
     }
-    const bool close = open_;
-    open_ = false;
+    const bool close = open;
+    open = false;
     lock.unlock();
     if (close) CloseDevice();
     // SDL keeps per-thread data (its error text) for threads it did not
     // start; this one ends here.
-    if (sdl_) sdl_->SDL_TLSCleanup();
+    if (sdl) sdl->SDL_TLSCleanup();
+    lock.lock();
+    finished = true;
+    served.notify_all();
 }
 
-bool SdlSound::OpenDevice() {
-    if (!sdl_) sdl_ = LoadSdl();
-    if (!sdl_) return false;
-    const SdlLibrary& sdl = *sdl_;
-    const auto lock = LockSdlStart(sdl);
+bool SdlSound::Player::OpenDevice() {
+    if (!sdl) sdl = LoadSdl(library);
+    if (!sdl) return false;
+    const auto lock = LockSdlStart(*sdl);
     // The device plays what is queued on it; SDL converts from this format
     // to whatever the hardware wants.
     SDL_AudioSpec want{};
@@ -168,10 +222,10 @@ bool SdlSound::OpenDevice() {
     want.channels = Channels;
     want.samples = 1024;
     auto tryOpen = [&]() {
-        if (sdl.SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-        device_ = sdl.SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-        if (device_ == 0) {
-            sdl.SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (sdl->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        device = sdl->SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        if (device == 0) {
+            sdl->SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
         return true;
@@ -180,26 +234,26 @@ bool SdlSound::OpenDevice() {
     if (!ok) {
         // No sound card: SDL's dummy device keeps the effects' timing and
         // code paths alive without any output.
-        sdl.SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        sdl->SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         ok = tryOpen();
-        sdl.SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        sdl->SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     }
     if (!ok) return false;
     // The device always takes the same format, so the chime is made once.
-    if (beep_.empty()) beep_ = MakeBeep(sdl);
-    sdl.SDL_PauseAudioDevice(device_, 0);
+    if (beep.empty()) beep = MakeBeep(*sdl);
+    sdl->SDL_PauseAudioDevice(device, 0);
     return true;
 }
 
-void SdlSound::CloseDevice() {
-    const auto lock = LockSdlStart(*sdl_);
-    sdl_->SDL_CloseAudioDevice(device_);
-    device_ = 0;
-    sdl_->SDL_QuitSubSystem(SDL_INIT_AUDIO);
+void SdlSound::Player::CloseDevice() {
+    const auto lock = LockSdlStart(*sdl);
+    sdl->SDL_CloseAudioDevice(device);
+    device = 0;
+    sdl->SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool SdlSound::Sounding() const {
-    return device_ != 0 && sdl_->SDL_GetQueuedAudioSize(device_) > 0;
+bool SdlSound::Player::Sounding() const {
+    return device != 0 && sdl->SDL_GetQueuedAudioSize(device) > 0;
 }
 
 const char* SdlSound::FileName(veltrix::SoundEffect effect) {
@@ -212,12 +266,12 @@ const char* SdlSound::FileName(veltrix::SoundEffect effect) {
     return "sounds/begin.wav";
 }
 
-void SdlSound::Start(veltrix::SoundEffect effect) {
+void SdlSound::Player::Start(veltrix::SoundEffect effect) {
     // A new effect replaces the one still playing.
-    sdl_->SDL_ClearQueuedAudio(device_);
+    sdl->SDL_ClearQueuedAudio(device);
     // Read at the moment of playing, against the current directory then, so
     // a changed or removed file is noticed at the next play.
-    const std::vector<std::uint8_t> samples = LoadWave(*sdl_, FileName(effect));
-    const std::vector<std::uint8_t>& play = samples.empty() ? beep_ : samples;
-    if (!play.empty()) sdl_->SDL_QueueAudio(device_, play.data(), static_cast<Uint32>(play.size()));
+    const std::vector<std::uint8_t> samples = LoadWave(*sdl, FileName(effect));
+    const std::vector<std::uint8_t>& play = samples.empty() ? beep : samples;
+    if (!play.empty()) sdl->SDL_QueueAudio(device, play.data(), static_cast<Uint32>(play.size()));
 }

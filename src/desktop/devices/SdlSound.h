@@ -11,21 +11,22 @@
 // while the game is quiet.
 
 #include <chrono>
-#include <condition_variable>
-#include <cstdint>
-#include <mutex>
-#include <optional>
+#include <memory>
+#include <string>
 #include <thread>
-#include <vector>
 
 #include "core/game/Interfaces.h"
-
-struct SdlLibrary;
+#include "desktop/devices/SdlRuntime.h"
 
 class SdlSound final : public veltrix::SoundInterface {
 public:
-    // `idle` is how long the device stays open after the last effect ended.
-    explicit SdlSound(std::chrono::milliseconds idle = std::chrono::seconds(3));
+    // `idle` is how long the device stays open after the last effect ended;
+    // `library` is the SDL library to load.
+    explicit SdlSound(std::chrono::milliseconds idle = std::chrono::seconds(3),
+                      std::string library = GameSdlLibrary);
+    // Returns at once even while the device is still being opened: a sound
+    // server that never answers must not keep the program from ending. The
+    // player's thread is then left to end by itself once the open returns.
     ~SdlSound() override;
     SdlSound(const SdlSound&) = delete;
     SdlSound& operator=(const SdlSound&) = delete;
@@ -34,7 +35,8 @@ public:
     // as soon as it is.
     void Play(veltrix::SoundEffect effect) override;
 
-    // These wait until the effects asked for so far have been started.
+    // These wait until the effects asked for so far have been started, so
+    // for a device that is being opened (the game never calls them).
     // False when neither a real nor SDL's dummy device could be opened (tried
     // now if no effect has tried yet); the game then runs silent.
     bool Available();
@@ -47,29 +49,9 @@ public:
     static const char* FileName(veltrix::SoundEffect effect);
 
 private:
-    void Run();
-    bool OpenDevice();
-    void CloseDevice();
-    void Start(veltrix::SoundEffect effect);
-    bool Sounding() const;
-    void WaitUntilServed(std::unique_lock<std::mutex>& lock);
-
-    const std::chrono::milliseconds idle_;
-    std::mutex mutex_;
-    std::condition_variable wake_;    // the player's thread waits for work
-    std::condition_variable served_;  // callers wait for the player's thread
-    std::optional<veltrix::SoundEffect> pending_;
-    std::uint64_t asked_ = 0;
-    std::uint64_t done_ = 0;
-    bool probe_ = false;     // Available() asks for a first attempt
-    bool tried_ = false;     // the first attempt to open the device is over
-    bool usable_ = false;    // a device could be opened
-    bool open_ = false;      // the device is open now
-    bool closing_ = false;   // the device is being closed for quiet
-    bool quit_ = false;
-    // Owned by the player's thread.
-    const SdlLibrary* sdl_ = nullptr;  // loaded for the first effect
-    std::uint32_t device_ = 0;
-    std::vector<std::uint8_t> beep_;  // in the device's format
-    std::thread thread_;  // last: starts once everything above is in place
+    // Everything the player's thread uses; shared with that thread, which may
+    // outlive this object.
+    struct Player;
+    std::shared_ptr<Player> player_;
+    std::thread thread_;
 };
