@@ -15,7 +15,8 @@ broken=()
 run_ctest() {
   local dir=$1 log total failures
   log=$(mktemp)
-  (cd "$dir" && ctest --output-on-failure -j"$jobs") 2>&1 | tee "$log"
+  # The soak has its own stage below.
+  (cd "$dir" && ctest --output-on-failure -j"$jobs" -LE soak) 2>&1 | tee "$log"
   total=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$log" | tail -n1)
   failures=$(sed -n 's/.*, \([0-9]*\) tests failed out of [0-9]*$/\1/p' "$log" | tail -n1)
   rm -f "$log"
@@ -47,6 +48,23 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 build_and_test "$top/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DVELTRIX_SANITIZE=ON
+
+# A minute of seeded random play in the sanitizer build, counted as one test.
+run_soak() {
+  local program="$top/build-sanitize/veltrix"
+  echo "== Soak: random play under the sanitizers"
+  if [[ ! -x "$program" ]]; then
+    echo "no sanitizer build at $program: soak skipped"
+    failed=$((failed + 1))
+    broken+=("the soak (no sanitizer build)")
+  elif bash "$top/tests/soak/soak.sh" "$program" 60 20261212; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    broken+=("the soak (seed 20261212)")
+  fi
+}
+run_soak
 
 if [[ -f "$top/tools/fuzz-reader.sh" ]]; then
   echo "== Fuzzing the saved-game reader"
