@@ -187,8 +187,7 @@ printf '100\r\n0\r\n1\r\n3\r\n400\r\n100\r\n4\r\n1e2\r\n' >"$FILES/exponent.savl
 mkfifo "$FILES/pipe.savl"
 LONG_NAME=$(printf 'n%.0s' $(seq 300))
 
-# Bad files: name, kind of box. A folder is entered by the dialog, not
-# loaded; it is checked apart.
+# Bad files: name, kind of box.
 BAD_FILES=(
   "$FILES/letters.savl numeric"
   "$FILES/letters-late.savl numeric"
@@ -199,7 +198,6 @@ BAD_FILES=(
   "$FILES/absent not-found"
   "/dev/null not-found"   # the dialog adds the extension to a name without one
   "$FILES/pipe.savl denied"
-  "$FILES/$LONG_NAME.savl bad-name"
   "$FILES/nowhere/game.savl bad-name"
 )
 
@@ -372,11 +370,17 @@ load_bad() {
   expect_box "$kind"
 }
 
-load_folder() {
-  log "load a folder: the dialog goes into it, then Escape"
+# Names the file dialog itself keeps: it goes into a folder, and refuses a
+# name longer than the file system allows. It stays open; Escape closes it.
+load_refused() {
+  local path
+  draw 2
+  if ((DRAWN == 0)); then path="$FILES/folder.savl"; else path="$FILES/$LONG_NAME.savl"; fi
+  log "load '${path#"$FILES/"}': the dialog keeps it, then Escape"
   keys alt+g r
-  choose_file "$FILES/folder.savl"
-  [[ -z "$(error_box)" ]] || fail "error box after choosing a folder: $(box_kind "$(error_box)")"
+  choose_file "$path"
+  [[ -z "$(await 1 error_box)" ]] || fail "error box after choosing '${path#"$FILES/"}': $(box_kind "$(error_box)")"
+  [[ -n "$(windows_of_type DIALOG '^Open$')" ]] || fail "the file dialog closed on '${path#"$FILES/"}'"
   keys Escape
   [[ -z "$(windows_of_type DIALOG '')" ]] || keys Escape
   [[ -z "$(windows_of_type DIALOG '')" ]] || fail "the file dialog did not close on Escape"
@@ -473,7 +477,7 @@ settle
 # Actions and their weights.
 ACTION_TABLE=(
   "new_game 3" "steer 12" "sound 2" "level_advance 2" "about 2" "menu_escape 3" "save 4"
-  "load_saved 3" "load_bad 4" "load_folder 1" "load_empty 1" "load_odd 3" "focus_away 2" "pause_a_while 3"
+  "load_saved 3" "load_bad 4" "load_refused 1" "load_empty 1" "load_odd 3" "focus_away 2" "pause_a_while 3"
 )
 TOTAL=0
 for entry in "${ACTION_TABLE[@]}"; do TOTAL=$((TOTAL + ${entry##* })); done
