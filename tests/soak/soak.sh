@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A seeded soak: the real game in its own X server, played at random for a
-# given time. Every action is drawn from the seed and logged with its time,
+# given time (after about half a minute of learning what its error boxes
+# look like). Every action is drawn from the seed and logged with its time,
 # so a failing run can be read and run again with the same seed.
 #
 #   bash tests/soak/soak.sh PROGRAM SECONDS SEED
@@ -455,7 +456,6 @@ pause_a_while() {
 
 # ---------------------------------------------------------------- the run
 
-END=$(($(date +%s) + SECONDS_WANTED))
 echo "soak: seed $SEED, $SECONDS_WANTED s, program $PROGRAM, log $LOG"
 : >"$LOG"
 RANDOM=$SEED
@@ -482,6 +482,8 @@ ACTION_TABLE=(
 TOTAL=0
 for entry in "${ACTION_TABLE[@]}"; do TOTAL=$((TOTAL + ${entry##* })); done
 
+# The given seconds are the random play's; learning the boxes comes first.
+END=$(($(date +%s) + SECONDS_WANTED))
 LAST_PING=$(date +%s)
 while (($(date +%s) < END)); do
   draw "$TOTAL"
