@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test, one stage per build of CMakePresets.json: the
 # normal build (tests and benchmarks), the whole suite again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then a short fuzz run of
-# the saved-game reader. Every stage runs even when an earlier one failed,
+# AddressSanitizer and UndefinedBehaviorSanitizer, a minute of seeded random
+# play of the real game in that build, then a short fuzz run of the saved-game
+# reader. Every stage runs even when an earlier one failed,
 # so one run shows all that is wrong; the script fails at the end if any
 # stage did. The counts come from CTest's JUnit report of each stage.
 set -uo pipefail
@@ -37,9 +38,11 @@ count_junit() {
     END { print passed + 0, failed + 0, skipped + 0 }' "$1"
 }
 
-# Configures, builds and tests one preset, and adds its counts.
+# Configures and builds one preset, runs the tests of a test preset on it
+# (the same name unless given), and adds their counts.
 run_preset() {
-  local preset=$1 junit=$results/$1.xml log=$results/$1-configure.log status counts p f s
+  local preset=$1 tests=${2:-$1}
+  local junit=$results/$tests.xml log=$results/$1-configure.log status counts p f s
   if ! cmake --preset "$preset" >"$log" 2>&1; then
     cat "$log"
     broken+=("the configure step of preset $preset")
@@ -50,7 +53,7 @@ run_preset() {
     return
   fi
   rm -f "$junit"
-  ctest --preset "$preset" -j"$jobs" --output-junit "$junit"
+  ctest --preset "$tests" -j"$jobs" --output-junit "$junit"
   status=$?
   if [[ ! -s "$junit" ]]; then
     broken+=("ctest of preset $preset wrote no report (exit status $status)")
@@ -61,9 +64,9 @@ run_preset() {
   passed=$((passed + p))
   failed=$((failed + f))
   skipped=$((skipped + s))
-  ((f == 0)) || broken+=("$f test(s) of preset $preset")
-  ((p + f > 0)) || broken+=("preset $preset ran no test")
-  ((status == 0 || f > 0)) || broken+=("ctest of preset $preset (exit status $status)")
+  ((f == 0)) || broken+=("$f test(s) of preset $tests")
+  ((p + f > 0)) || broken+=("preset $tests ran no test")
+  ((status == 0 || f > 0)) || broken+=("ctest of preset $tests (exit status $status)")
 }
 
 # The stages, in order; a new stage is one more function and its name below.
@@ -75,11 +78,15 @@ stage_sanitize() {
   echo "== Build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
   run_preset sanitize
 }
+stage_soak() {
+  echo "== A minute of seeded random play under the sanitizers"
+  run_preset sanitize soak
+}
 stage_fuzz() {
   echo "== Fuzzing the saved-game reader"
   run_preset fuzz
 }
-stages=(stage_default stage_sanitize stage_fuzz)
+stages=(stage_default stage_sanitize stage_soak stage_fuzz)
 
 for stage in "${stages[@]}"; do
   "$stage"
