@@ -84,20 +84,22 @@ std::optional<std::string> RunSavedGameDialog(QFileDialog& dialog) {
     return QFile::encodeName(files.first()).toStdString();
 }
 
+namespace {
+
+// The dialog as the save and load commands ask for a file.
+veltrix::ChooseSavedGame Chooser(QFileDialog& dialog, const std::function<void()>& held) {
+    return [&dialog, &held] {
+        held();
+        return RunSavedGameDialog(dialog);
+    };
+}
+
+} // namespace
+
 void RunSaveCommand(QFileDialog& dialog, veltrix::GameState& state, const std::function<void()>& held) {
-    veltrix::SaveCommand(
-        [&] {
-            held();
-            return RunSavedGameDialog(dialog);
-        },
-        state);
+    veltrix::SaveCommand(Chooser(dialog, held), state);
 }
 
 void RunLoadCommand(QFileDialog& dialog, veltrix::GameState& state, const std::function<void()>& held) {
-    veltrix::LoadCommand(
-        [&] {
-            held();
-            return RunSavedGameDialog(dialog);
-        },
-        state);
+    veltrix::LoadCommand(Chooser(dialog, held), state);
 }
