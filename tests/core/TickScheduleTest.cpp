@@ -9,9 +9,9 @@ using veltrix::TickSchedule;
 
 namespace {
 
-class TimerScheduleTest : public ::testing::Test {
+class TickScheduleTest : public ::testing::Test {
 protected:
-    TimerScheduleTest() : schedule([this] { return now; }) {}
+    TickScheduleTest() : schedule([this] { return now; }) {}
 
     // Runs a tick if one is due at the current time.
     bool TickNow() {
@@ -32,7 +32,7 @@ protected:
     TickSchedule schedule;
 };
 
-TEST_F(TimerScheduleTest, FirstTickComesOneIntervalAfterEnabling) {
+TEST_F(TickScheduleTest, FirstTickComesOneIntervalAfterEnabling) {
     schedule.SetInterval(100);
     schedule.SetEnabled(true);
     EXPECT_EQ(schedule.TimeUntilDue(), 100.0);
@@ -45,14 +45,14 @@ TEST_F(TimerScheduleTest, FirstTickComesOneIntervalAfterEnabling) {
     EXPECT_TRUE(TickNow());
 }
 
-TEST_F(TimerScheduleTest, DisabledTimerNeverTicks) {
+TEST_F(TickScheduleTest, DisabledTimerNeverTicks) {
     now += 10000;
     EXPECT_FALSE(schedule.Running());
     EXPECT_FALSE(schedule.TimeUntilDue());
     EXPECT_FALSE(TickNow());
 }
 
-TEST_F(TimerScheduleTest, ReenablingRestartsTheTiming) {
+TEST_F(TickScheduleTest, ReenablingRestartsTheTiming) {
     schedule.SetEnabled(true);
     now += 80;
     schedule.SetEnabled(false);
@@ -63,7 +63,7 @@ TEST_F(TimerScheduleTest, ReenablingRestartsTheTiming) {
     EXPECT_TRUE(TickNow());
 }
 
-TEST_F(TimerScheduleTest, EnablingAnEnabledTimerChangesNothing) {
+TEST_F(TickScheduleTest, EnablingAnEnabledTimerChangesNothing) {
     schedule.SetEnabled(true);
     now += 80;
     schedule.SetEnabled(true);
@@ -71,7 +71,7 @@ TEST_F(TimerScheduleTest, EnablingAnEnabledTimerChangesNothing) {
     EXPECT_TRUE(TickNow());
 }
 
-TEST_F(TimerScheduleTest, IntervalChangeCountsFromTheLastTick) {
+TEST_F(TickScheduleTest, IntervalChangeCountsFromTheLastTick) {
     schedule.SetEnabled(true);
     now += 100;
     ASSERT_TRUE(TickNow());
@@ -106,7 +106,7 @@ struct LateCase {
     double wait;
 };
 
-class TimerLateTest : public TimerScheduleTest, public ::testing::WithParamInterface<LateCase> {};
+class TimerLateTest : public TickScheduleTest, public ::testing::WithParamInterface<LateCase> {};
 
 // However many intervals were missed, they make one tick, not a burst.
 TEST_P(TimerLateTest, OverdueTickComesOnce) {
@@ -128,7 +128,7 @@ struct PaceCase {
     double period;
 };
 
-class TimerPaceTest : public TimerScheduleTest, public ::testing::WithParamInterface<PaceCase> {};
+class TimerPaceTest : public TickScheduleTest, public ::testing::WithParamInterface<PaceCase> {};
 
 TEST_P(TimerPaceTest, PeriodIsTheLongerOfIntervalAndRefresh) {
     schedule.SetRefreshRate(GetParam().hz);
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(TimerDisplays, TimerPaceTest,
                                            PaceCase{0, 0, 1000.0 / 60},
                                            PaceCase{5, -1, 1000.0 / 60}));
 
-TEST_F(TimerScheduleTest, LateTickDoesNotBringTheNextOneForward) {
+TEST_F(TickScheduleTest, LateTickDoesNotBringTheNextOneForward) {
     schedule.SetRefreshRate(60);
     schedule.SetInterval(0);
     schedule.SetEnabled(true);
@@ -164,7 +164,7 @@ TEST_F(TimerScheduleTest, LateTickDoesNotBringTheNextOneForward) {
     EXPECT_GT(*schedule.TimeUntilDue(), 0.0);
 }
 
-TEST_F(TimerScheduleTest, NoTicksWhileInactiveAndTimingRestartsOnReactivation) {
+TEST_F(TickScheduleTest, NoTicksWhileInactiveAndTimingRestartsOnReactivation) {
     schedule.SetEnabled(true);
     now += 50;
     schedule.SetApplicationActive(false);
@@ -177,7 +177,7 @@ TEST_F(TimerScheduleTest, NoTicksWhileInactiveAndTimingRestartsOnReactivation) {
     EXPECT_TRUE(TickNow());
 }
 
-TEST_F(TimerScheduleTest, InactiveDoesNotMatterWithoutActiveOnly) {
+TEST_F(TickScheduleTest, InactiveDoesNotMatterWithoutActiveOnly) {
     schedule.SetActiveOnly(false);
     schedule.SetEnabled(true);
     schedule.SetApplicationActive(false);
@@ -185,7 +185,7 @@ TEST_F(TimerScheduleTest, InactiveDoesNotMatterWithoutActiveOnly) {
     EXPECT_TRUE(TickNow());
 }
 
-TEST_F(TimerScheduleTest, OpenMenuHoldsTicksAndOverdueTickFollowsAtOnce) {
+TEST_F(TickScheduleTest, OpenMenuHoldsTicksAndOverdueTickFollowsAtOnce) {
     schedule.SetEnabled(true);
     schedule.SetMenuOpen(true);
     now += 350;
@@ -196,7 +196,7 @@ TEST_F(TimerScheduleTest, OpenMenuHoldsTicksAndOverdueTickFollowsAtOnce) {
     EXPECT_EQ(schedule.TimeUntilDue(), 100.0) << "the overdue tick starts a new interval";
 }
 
-TEST_F(TimerScheduleTest, WakeUpDelayDoesNotAddUp) {
+TEST_F(TickScheduleTest, WakeUpDelayDoesNotAddUp) {
     schedule.SetEnabled(true);
     const double start = now;
     for (int i = 0; i < 10; ++i) {
@@ -206,7 +206,7 @@ TEST_F(TimerScheduleTest, WakeUpDelayDoesNotAddUp) {
     EXPECT_NEAR(now, start + 1000 + 0.7, 1e-9);
 }
 
-TEST_F(TimerScheduleTest, TickIsNeverReentered) {
+TEST_F(TickScheduleTest, TickIsNeverReentered) {
     schedule.SetInterval(0);
     schedule.SetEnabled(true);
     ASSERT_TRUE(schedule.BeginTick());
@@ -217,7 +217,7 @@ TEST_F(TimerScheduleTest, TickIsNeverReentered) {
     EXPECT_TRUE(schedule.BeginTick());
 }
 
-TEST_F(TimerScheduleTest, DisablingInsideTheTickStopsFurtherTicks) {
+TEST_F(TickScheduleTest, DisablingInsideTheTickStopsFurtherTicks) {
     schedule.SetEnabled(true);
     now += 100;
     ASSERT_TRUE(schedule.BeginTick());
