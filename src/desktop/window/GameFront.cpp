@@ -41,21 +41,18 @@ GameFront::GameFront(QWidget* window, QObject* parent) : QObject(parent), window
 GameFront::~GameFront() = default;
 
 void GameFront::Attach(TickTimer& timer) {
-    timer.SetApplicationActiveCheck([this] { return ApplicationActive(); });
-    timer.SetHoldCheck([this] { return TicksHeld(); });
+    // The timer may outlive this front by a moment; then nothing holds it.
+    const QPointer<GameFront> front(this);
+    timer.SetApplicationActiveCheck([front] { return !front || front->ApplicationActive(); });
+    timer.SetHoldCheck([front] { return front && front->TicksHeld(); });
     connect(this, &GameFront::Changed, &timer, &TickTimer::Reconsider);
-    // The checks ask this front, which may go first.
-    connect(this, &QObject::destroyed, &timer, [&timer] {
-        timer.SetApplicationActiveCheck(nullptr);
-        timer.SetHoldCheck(nullptr);
-    });
 }
 
 void GameFront::Attach(InputReader& reader) {
+    const QPointer<GameFront> front(this);
     reader.SetWindow(window_);
-    reader.SetKeysReadCheck([this] { return KeysRead(); });
+    reader.SetKeysReadCheck([front] { return front && front->KeysRead(); });
     connect(this, &GameFront::Changed, &reader, &InputReader::ForgetKeysUnlessRead);
-    connect(this, &QObject::destroyed, &reader, [&reader] { reader.SetKeysReadCheck(nullptr); });
 }
 
 bool GameFront::PopupShown() const {
