@@ -18,7 +18,7 @@ prefix=/opt/veltrix
 install_with() {
   tree=$work/tree stage=$work/stage
   rm -rf "$tree" "$stage"
-  cmake -S "$source" -B "$tree" -G "$generator" -DVELTRIX_TESTS=OFF -DVELTRIX_BENCH=OFF "$@" >"$work/log" 2>&1 \
+  cmake -S "$source" -B "$tree" -G "$generator" -DBUILD_TESTING=OFF -DVELTRIX_BENCH=OFF "$@" >"$work/log" 2>&1 \
     || return 1
   cmake --build "$tree" --target veltrix_install_files >>"$work/log" 2>&1 || return 1
   # The program's place in the build tree; it reports where it was started.
