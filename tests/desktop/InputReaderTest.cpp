@@ -69,15 +69,19 @@ struct KeyCase {
     int key;
     Qt::KeyboardModifiers modifiers;
     DirectionStates states;
+    // The XKB keycode of the physical key, as X11 and Wayland report it; 0
+    // where the platform gives none.
+    quint32 scanCode = 0;
 };
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class InputKeyTableTest : public InputReaderTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(InputKeyTableTest, KeyHeldSetsItsStateAndReleaseClearsIt) {
     const KeyCase& c = GetParam();
-    Press(c.key, c.modifiers);
+    Press(c.key, c.modifiers, c.scanCode);
     EXPECT_EQ(input.Poll(), c.states);
-    Release(c.key, c.modifiers);
+    Release(c.key, c.modifiers, c.scanCode);
     EXPECT_EQ(input.Poll(), None);
 }
 
@@ -98,8 +102,30 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"ShiftK", Qt::Key_K, Qt::ShiftModifier, Up},
                       KeyCase{"Digit8", Qt::Key_8, {}, None}, KeyCase{"Digit2", Qt::Key_2, {}, None},
                       KeyCase{"Keypad5", Qt::Key_5, Keypad, None},
-                      KeyCase{"W", Qt::Key_W, {}, None}, KeyCase{"Space", Qt::Key_Space, {}, None}),
+                      KeyCase{"W", Qt::Key_W, {}, None}, KeyCase{"Space", Qt::Key_Space, {}, None},
+                      // Where QWERTY has H J K L, whatever the layout prints there.
+                      KeyCase{"RussianEr", 0x0420, {}, Left, 43},
+                      KeyCase{"RussianO", 0x041E, {}, Down, 44},
+                      KeyCase{"RussianEl", 0x041B, {}, Up, 45},
+                      KeyCase{"RussianDe", 0x0414, {}, Right, 46},
+                      KeyCase{"GreekEta", 0x0397, {}, Left, 43},
+                      KeyCase{"ShiftRussianEl", 0x041B, Qt::ShiftModifier, Up, 45},
+                      KeyCase{"NoSymbolOnTheLPlace", 0, {}, Right, 46},
+                      KeyCase{"DvorakDOnTheHPlace", Qt::Key_D, {}, Left, 43},
+                      KeyCase{"DvorakHOnTheJPlace", Qt::Key_H, {}, Down, 44},
+                      KeyCase{"LOnTheSemicolonPlace", Qt::Key_L, {}, None, 47},
+                      KeyCase{"HOnASpareKeycode", Qt::Key_H, {}, None, 255},
+                      KeyCase{"ArrowUpWithScanCode", Qt::Key_Up, {}, Up, 111},
+                      KeyCase{"Keypad4WithScanCode", Qt::Key_4, Keypad, Left, 83}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InputReaderTest, LayoutSwitchedWhileHeldStillLetsGo) {
+    constexpr quint32 ScanH = 43;
+    Press(0x0420, {}, ScanH);
+    EXPECT_EQ(input.Poll(), Left);
+    Release(Qt::Key_H, {}, ScanH);
+    EXPECT_EQ(input.Poll(), None);
+}
 
 TEST_F(InputReaderTest, StatesAreTheUnionOfHeldKeys) {
     Press(Qt::Key_K);

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include "desktop/devices/PhysicalKeys.h"
 #include "desktop/devices/SdlJoystick.h"
 
 namespace {
@@ -48,7 +49,8 @@ void InputReader::ForgetKeysUnlessRead() {
     if (!KeysRead()) held_.clear();
 }
 
-InputReader::Direction InputReader::KeyDirection(int key, Qt::KeyboardModifiers modifiers) {
+InputReader::Direction InputReader::KeyDirection(int key, quint32 nativeScanCode,
+                                                 Qt::KeyboardModifiers modifiers) {
     if (modifiers.testFlag(Qt::KeypadModifier)) {
         // With NumLock off the keypad sends arrows; the physical key still counts.
         switch (key) {
@@ -60,10 +62,20 @@ InputReader::Direction InputReader::KeyDirection(int key, Qt::KeyboardModifiers 
         }
     }
     switch (key) {
-    case Qt::Key_K: case Qt::Key_Up: return Direction::Up;
-    case Qt::Key_J: case Qt::Key_Down: return Direction::Down;
-    case Qt::Key_H: case Qt::Key_Left: return Direction::Left;
-    case Qt::Key_L: case Qt::Key_Right: return Direction::Right;
+    case Qt::Key_Up: return Direction::Up;
+    case Qt::Key_Down: return Direction::Down;
+    case Qt::Key_Left: return Direction::Left;
+    case Qt::Key_Right: return Direction::Right;
+    default: break;
+    }
+    // A Russian or Greek layout prints other letters there, Dvorak other
+    // Latin ones; the place is what the player learns.
+    const int letter = nativeScanCode != 0 ? QwertyKeyAt(nativeScanCode) : key;
+    switch (letter) {
+    case Qt::Key_K: return Direction::Up;
+    case Qt::Key_J: return Direction::Down;
+    case Qt::Key_H: return Direction::Left;
+    case Qt::Key_L: return Direction::Right;
     default: return Direction::None;
     }
 }
@@ -109,7 +121,7 @@ void InputReader::KeyPressed(const QKeyEvent& event) {
     // Auto-repeat presses are let in: a key held while the window was away
     // counts again from its next repeat.
     if (!KeysRead()) return;
-    const Direction direction = KeyDirection(event.key(), event.modifiers());
+    const Direction direction = KeyDirection(event.key(), event.nativeScanCode(), event.modifiers());
     if (direction == Direction::None) return;
     held_.insert(PhysicalKey(event), direction);
 }

@@ -37,9 +37,11 @@ public slots:
     void ForgetKeysUnlessRead();
 
 public:
-    // The state a key of the key table stands for, if any.
+    // The state a key of the key table stands for, if any. H, J, K and L
+    // count by their place on the keyboard, told by `nativeScanCode`, so they
+    // steer under any layout; with no scan code (0) by the letter `key`.
     enum class Direction { None, Up, Down, Left, Right };
-    static Direction KeyDirection(int key, Qt::KeyboardModifiers modifiers);
+    static Direction KeyDirection(int key, quint32 nativeScanCode, Qt::KeyboardModifiers modifiers);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
