@@ -38,8 +38,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     }
     void Key(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-             quint32 scanCode = 0, bool autoRepeat = false) {
-        QKeyEvent event(type, key, modifiers, scanCode, 0, 0, QString(), autoRepeat);
+             quint32 scanCode = 0, bool autoRepeat = false, quint32 keysym = 0) {
+        QKeyEvent event(type, key, modifiers, scanCode, keysym, 0, QString(), autoRepeat);
         QApplication::sendEvent(field, &event);
     }
     void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, quint32 scan = 0) {
@@ -69,15 +69,16 @@ struct KeyCase {
     int key;
     Qt::KeyboardModifiers modifiers;
     DirectionStates states;
+    quint32 keysym = 0;  // the X keysym the platform reports, if any
 };
 
 class InputKeyTableTest : public InputReaderTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(InputKeyTableTest, KeyHeldSetsItsStateAndReleaseClearsIt) {
     const KeyCase& c = GetParam();
-    Press(c.key, c.modifiers);
+    Key(QEvent::KeyPress, c.key, c.modifiers, 0, false, c.keysym);
     EXPECT_EQ(input.Poll(), c.states);
-    Release(c.key, c.modifiers);
+    Key(QEvent::KeyRelease, c.key, c.modifiers, 0, false, c.keysym);
     EXPECT_EQ(input.Poll(), None);
 }
 
@@ -98,7 +99,14 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"ShiftK", Qt::Key_K, Qt::ShiftModifier, Up},
                       KeyCase{"Digit8", Qt::Key_8, {}, None}, KeyCase{"Digit2", Qt::Key_2, {}, None},
                       KeyCase{"Keypad5", Qt::Key_5, Keypad, None},
-                      KeyCase{"W", Qt::Key_W, {}, None}, KeyCase{"Space", Qt::Key_Space, {}, None}),
+                      KeyCase{"W", Qt::Key_W, {}, None}, KeyCase{"Space", Qt::Key_Space, {}, None},
+                      // Qt on Wayland gives keypad keys no keypad flag, only their keysyms.
+                      KeyCase{"Keypad8OnWayland", Qt::Key_8, {}, Up, 0xffb8},
+                      KeyCase{"Keypad2OnWayland", Qt::Key_2, {}, Down, 0xffb2},
+                      KeyCase{"Keypad4OnWayland", Qt::Key_4, {}, Left, 0xffb4},
+                      KeyCase{"Keypad6OnWayland", Qt::Key_6, {}, Right, 0xffb6},
+                      KeyCase{"Keypad5OnWayland", Qt::Key_5, {}, None, 0xffb5},
+                      KeyCase{"Digit4OnWayland", Qt::Key_4, {}, None, 0x34}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputReaderTest, StatesAreTheUnionOfHeldKeys) {
