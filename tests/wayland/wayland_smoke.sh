@@ -197,23 +197,31 @@ convert "$WORK/over.png" -crop 25x150+100+0 +repage "$WORK/column.png"
 convert "$ASSETS/background.png" -crop 25x150+100+0 +repage "$WORK/bg-column.png"
 [[ "$(differing "$WORK/column.png" "$WORK/bg-column.png")" == 0 ]] || fail "serpent tiles left after the game ended"
 
-# The file dialog that a menu command opened: types PATH and confirms it.
-choose_file() {
-  local path=$1 dialog=false
+# Waits for a window of the game besides the main one to have the focus.
+await_dialog() {
+  local dialog=false
   for _ in $(seq 50); do
     dialog=$(game_windows | jq -s --argjson main "$MAIN_ID" 'length == 2 and any(.[]; .focused and .id != $main)')
     [[ "$dialog" == true ]] && break
     sleep 0.1
   done
-  [[ "$dialog" == true ]] || fail "no file dialog came up"
+  [[ "$dialog" == true ]] || fail "no $1 came up"
   sleep 0.3
-  keys -s 100 "$path" -s 300 -k Return
+}
+# Waits for the main window to be the game's only one again.
+await_dialog_closed() {
   for _ in $(seq 50); do
     [[ "$(game_windows | jq -s 'length')" == 1 ]] && break
     sleep 0.1
   done
-  [[ "$(game_windows | jq -s 'length')" == 1 ]] || fail "the file dialog stayed open"
+  [[ "$(game_windows | jq -s 'length')" == 1 ]] || fail "the $1 stayed open"
   sleep 0.3
+}
+# The file dialog that a menu command opened: types PATH and confirms it.
+choose_file() {
+  await_dialog "file dialog"
+  keys -s 100 "$1" -s 300 -k Return
+  await_dialog_closed "file dialog"
 }
 load_game() { menu r; choose_file "$1"; }
 save_game() { menu s; choose_file "$1"; [[ -f "$1" ]] || fail "nothing saved at $1"; }
@@ -250,6 +258,18 @@ for key in Left h KP_4; do
   [[ "$(saved_value "$saved" 7)" == 3 ]] || fail "$key did not turn the serpent left: heading $(saved_value "$saved" 7)"
   (($(saved_value "$saved" 8) < 250)) || fail "$key: the head did not move left"
 done
+
+# The About box opens from the menu bar at its size on X11; Escape leaves
+# it open, Return on its focused button closes it.
+keys -M alt a -m alt
+await_dialog "About box"
+about=$(game_windows | jq -r --argjson main "$MAIN_ID" 'select(.id != $main) | "\(.geometry.width)x\(.geometry.height)"')
+[[ "$about" == 302x257 ]] || fail "About box of $about"
+keys -k Escape
+sleep 0.5
+[[ "$(game_windows | jq -s 'length')" == 2 ]] || fail "Escape closed the About box"
+keys -k Return
+await_dialog_closed "About box"
 
 # Quit from the menu bar: the program ends cleanly.
 keys -M alt q -m alt
