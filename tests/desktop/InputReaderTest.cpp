@@ -38,8 +38,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     }
     void Key(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-             quint32 scanCode = 0, bool autoRepeat = false) {
-        QKeyEvent event(type, key, modifiers, scanCode, 0, 0, QString(), autoRepeat);
+             quint32 scanCode = 0, bool autoRepeat = false, quint32 keysym = 0) {
+        QKeyEvent event(type, key, modifiers, scanCode, keysym, 0, QString(), autoRepeat);
         QApplication::sendEvent(field, &event);
     }
     void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, quint32 scan = 0) {
@@ -72,6 +72,7 @@ struct KeyCase {
     // The XKB keycode of the physical key, as X11 and Wayland report it; 0
     // where the platform gives none.
     quint32 scanCode = 0;
+    quint32 keysym = 0;  // the X keysym the platform reports, if any
 };
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
@@ -79,9 +80,9 @@ class InputKeyTableTest : public InputReaderTest, public ::testing::WithParamInt
 
 TEST_P(InputKeyTableTest, KeyHeldSetsItsStateAndReleaseClearsIt) {
     const KeyCase& c = GetParam();
-    Press(c.key, c.modifiers, c.scanCode);
+    Key(QEvent::KeyPress, c.key, c.modifiers, c.scanCode, false, c.keysym);
     EXPECT_EQ(input.Poll(), c.states);
-    Release(c.key, c.modifiers, c.scanCode);
+    Key(QEvent::KeyRelease, c.key, c.modifiers, c.scanCode, false, c.keysym);
     EXPECT_EQ(input.Poll(), None);
 }
 
@@ -116,7 +117,14 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"LOnTheSemicolonPlace", Qt::Key_L, {}, None, 47},
                       KeyCase{"HOnASpareKeycode", Qt::Key_H, {}, None, 255},
                       KeyCase{"ArrowUpWithScanCode", Qt::Key_Up, {}, Up, 111},
-                      KeyCase{"Keypad4WithScanCode", Qt::Key_4, Keypad, Left, 83}),
+                      KeyCase{"Keypad4WithScanCode", Qt::Key_4, Keypad, Left, 83},
+                      // Qt on Wayland gives keypad keys no keypad flag, only their keysyms.
+                      KeyCase{"Keypad8OnWayland", Qt::Key_8, {}, Up, 0, 0xffb8},
+                      KeyCase{"Keypad2OnWayland", Qt::Key_2, {}, Down, 0, 0xffb2},
+                      KeyCase{"Keypad4OnWayland", Qt::Key_4, {}, Left, 0, 0xffb4},
+                      KeyCase{"Keypad6OnWayland", Qt::Key_6, {}, Right, 0, 0xffb6},
+                      KeyCase{"Keypad5OnWayland", Qt::Key_5, {}, None, 0, 0xffb5},
+                      KeyCase{"Digit4OnWayland", Qt::Key_4, {}, None, 0, 0x34}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputReaderTest, LayoutSwitchedWhileHeldStillLetsGo) {

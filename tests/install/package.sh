@@ -16,8 +16,8 @@ lintian --fail-on error --tag-display-limit 0 "$deb" >"$WORK/lintian.log" 2>&1 \
   || { cat "$WORK/lintian.log" >&2; fail "lintian reports errors"; }
 grep -E '^[EW]: ' "$WORK/lintian.log" >&2 && fail "lintian reports: $(grep -cE '^[EW]: ' "$WORK/lintian.log") tags"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libqt6widgets6 libsdl2-2.0-0; do
-  [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library: $depends"
+for package in libqt6widgets6 libsdl2-2.0-0 qt6-wayland; do
+  [[ "$depends" == *"$package"* ]] || fail "Depends lacks $package: $depends"
 done
 
 root=$WORK/root

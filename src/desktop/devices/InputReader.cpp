@@ -9,11 +9,24 @@
 
 namespace {
 
+// The event's modifiers, with the keypad flag also for keypad keys that
+// come without it: Qt's Wayland platform (6.4) leaves it out, where its X11
+// platform sets it. Both give the key's X keysym, and the keypad's lie
+// between KP_Space and KP_9.
+Qt::KeyboardModifiers KeyModifiers(const QKeyEvent& event) {
+    constexpr quint32 KeypadSpace = 0xff80;
+    constexpr quint32 Keypad9 = 0xffb9;
+    const quint32 keysym = event.nativeVirtualKey();
+    Qt::KeyboardModifiers modifiers = event.modifiers();
+    if (keysym >= KeypadSpace && keysym <= Keypad9) modifiers |= Qt::KeypadModifier;
+    return modifiers;
+}
+
 // Identifies the physical key. Synthetic events (tests, accessibility
 // tools) carry no scan code; they fall back to the key and keypad flag.
 quint64 PhysicalKey(const QKeyEvent& event) {
     if (event.nativeScanCode() != 0) return event.nativeScanCode();
-    const quint64 keypad = event.modifiers().testFlag(Qt::KeypadModifier) ? 1 : 0;
+    const quint64 keypad = KeyModifiers(event).testFlag(Qt::KeypadModifier) ? 1 : 0;
     return (quint64{1} << 40) | (keypad << 32) | static_cast<quint32>(event.key());
 }
 
@@ -121,7 +134,7 @@ void InputReader::KeyPressed(const QKeyEvent& event) {
     // Auto-repeat presses are let in: a key held while the window was away
     // counts again from its next repeat.
     if (!KeysRead()) return;
-    const Direction direction = KeyDirection(event.key(), event.nativeScanCode(), event.modifiers());
+    const Direction direction = KeyDirection(event.key(), event.nativeScanCode(), KeyModifiers(event));
     if (direction == Direction::None) return;
     held_.insert(PhysicalKey(event), direction);
 }

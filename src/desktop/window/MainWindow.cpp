@@ -34,7 +34,8 @@ MainWindow::MainWindow(veltrix::SoundInterface& sound, std::unique_ptr<veltrix::
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     ui->setupUi(this);
     // The window description gives only the size; the place is asked for here
-    // (a window manager may still put the window elsewhere).
+    // (a window manager may still put the window elsewhere, and on Wayland the
+    // compositor always chooses: Qt lets the request go without a word).
     move(488, 148);
 
     // The menu keeps the desktop's font and colours, whatever the window's own.
