@@ -12,8 +12,8 @@ public:
     explicit FileError(const std::string& text) : std::runtime_error(text) {}
 };
 
-// The texts in the player's language. They are English in the Chinese game
-// too, as the error box has always shown them.
+// The texts in the player's language; the Chinese game shows them in
+// English too.
 std::string TextFileNotFound();
 std::string TextInvalidFilename();
 std::string TextTooManyOpenFiles();
