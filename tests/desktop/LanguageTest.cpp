@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -150,6 +151,16 @@ TEST_P(Language, AboutBox) {
     ASSERT_TRUE(close && instructions);
     EXPECT_EQ(close->text(), Utf8(c.closeButton));
     EXPECT_TRUE(instructions->toPlainText().startsWith(Utf8(c.instructionsStart))) << instructions->toPlainText().toStdString();
+    // The name stays whole inside the box, and the longer English one centred under the icon.
+    auto* name = dialog.findChild<QLabel*>(QStringLiteral("nameLabel"));
+    auto* icon = dialog.findChild<QLabel*>(QStringLiteral("iconLabel"));
+    ASSERT_TRUE(name && icon);
+    EXPECT_EQ(name->width(), name->sizeHint().width());
+    EXPECT_GE(name->x(), 0);
+    EXPECT_LE(name->geometry().right(), dialog.width() - 1);
+    if (c.language == GameLanguage::English) {
+        EXPECT_NEAR(name->geometry().center().x(), icon->geometry().center().x(), 2);
+    }
 }
 
 TEST_P(Language, PictureError) {
