@@ -36,7 +36,13 @@ start_display() {
 # Starts the game from its build folder (its sounds resolve there).
 start_game() {
   # A fixed locale: the dialogs are found by Qt's English titles.
-  (cd "$BUILD_DIR" && LC_ALL=C.UTF-8 LANGUAGE= QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy exec "$PROGRAM") \
+  start_game_in_locale LC_ALL=C.UTF-8
+}
+
+# Starts the game with only the given locale settings (VAR=value...).
+start_game_in_locale() {
+  (cd "$BUILD_DIR" && exec env -u LC_ALL -u LC_MESSAGES -u LANG LANGUAGE= "$@" \
+     QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$PROGRAM") \
     >"$WORK/game.log" 2>&1 &
   GAME_PID=$!
   PIDS+=($GAME_PID)

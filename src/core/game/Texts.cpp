@@ -17,4 +17,21 @@ std::string Translated(const char* group, const char* chinese) {
     return lookup ? lookup(group, chinese) : std::string(chinese);
 }
 
+std::string FillIn(const std::string& text, std::initializer_list<std::string> values) {
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        const auto index = static_cast<std::size_t>(next - '1');
+        if (text[i] == '%' && next >= '1' && next <= '9' && index < values.size()) {
+            // A value is put in once and never read again for placeholders.
+            result += *(values.begin() + index);
+            ++i;
+        } else {
+            result += text[i];
+        }
+    }
+    return result;
+}
+
 } // namespace veltrix

@@ -12,13 +12,14 @@ public:
     explicit FileError(const std::string& text) : std::runtime_error(text) {}
 };
 
-inline constexpr const char* TextFileNotFound = "File not found";
-inline constexpr const char* TextInvalidFilename = "Invalid filename";
-inline constexpr const char* TextTooManyOpenFiles = "Too many open files";
-inline constexpr const char* TextFileAccessDenied = "File access denied";
-inline constexpr const char* TextReadBeyondEnd = "Read beyond end of file";
-inline constexpr const char* TextDiskFull = "Disk full";
-inline constexpr const char* TextInvalidNumericInput = "Invalid numeric input";
+// The texts in the player's language; the Chinese game shows them in
+// English too.
+std::string TextFileNotFound();
+std::string TextInvalidFilename();
+std::string TextTooManyOpenFiles();
+std::string TextFileAccessDenied();
+std::string TextDiskFull();
+std::string TextInvalidNumericInput();
 
 // What a failing call was doing with the path it named; decides what a
 // missing entry or an unusable name means.

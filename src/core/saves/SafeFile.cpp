@@ -93,7 +93,7 @@ std::string NameOf(const std::string& path) {
 }
 
 void CheckName(const std::string& path) {
-    if (path.empty() || path.find('\0') != std::string::npos) throw FileError(TextInvalidFilename);
+    if (path.empty() || path.find('\0') != std::string::npos) throw FileError(TextInvalidFilename());
 }
 
 struct Target {
@@ -284,13 +284,13 @@ LoadedFile LoadFileSafely(const std::string& path, std::size_t limit, FileSystem
         struct stat folder {};
         if (error == ENOENT &&
             (fs.Stat(FolderOf(path).c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)))
-            throw FileError(TextInvalidFilename);
+            throw FileError(TextInvalidFilename());
         ThrowFileError(error, PathUse::OpenExisting);
     }
     Descriptor file(fs, fd);
     struct stat info {};
     if (fs.Fstat(fd, &info) != 0) ThrowFileError(errno, PathUse::Transfer);
-    if (!S_ISREG(info.st_mode)) throw FileError(TextFileAccessDenied);
+    if (!S_ISREG(info.st_mode)) throw FileError(TextFileAccessDenied());
 
     LoadedFile loaded;
     loaded.Bytes.resize(limit + 1);

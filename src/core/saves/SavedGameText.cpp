@@ -24,7 +24,7 @@ int DigitValue(char c, int base) {
     return value < base ? value : -1;
 }
 
-[[noreturn]] void InvalidNumber() { throw FileError(TextInvalidNumericInput); }
+[[noreturn]] void InvalidNumber() { throw FileError(TextInvalidNumericInput()); }
 
 void AppendLine(std::string& out, long long value) {
     out += std::to_string(value);

@@ -31,6 +31,13 @@ void FitToText(QLabel* label) {
     label->setGeometry(r);
 }
 
+// A name wider than its box (the English one) spreads to both sides, so it
+// stays centred under the icon; a narrower one keeps its left edge.
+void FitCentred(QLabel* label, const QRect& box) {
+    FitToText(label);
+    if (label->width() > box.width()) label->move(box.left() + (box.width() - label->width()) / 2, label->y());
+}
+
 } // namespace
 
 AboutDialog::AboutDialog(QWidget* owner) : QDialog(owner), ui_(std::make_unique<Ui::AboutDialog>()) {
@@ -49,6 +56,7 @@ AboutDialog::AboutDialog(QWidget* owner) : QDialog(owner), ui_(std::make_unique<
     SetPixelHeight(ui_->homePageLink, 11);
     SetPixelHeight(ui_->mailLink, 11);
     ui_->nameLabel->setForegroundRole(QPalette::ButtonText);
+    nameBox_ = ui_->nameLabel->geometry();
 
     const QString homePage = QStringLiteral(VELTRIX_HOME_PAGE);
     const QString mail = QStringLiteral(VELTRIX_MAIL);
@@ -91,7 +99,8 @@ void AboutDialog::ShowVersion(const std::string& version) {
 }
 
 void AboutDialog::FitLabels() {
-    for (QLabel* label : {ui_->nameLabel, ui_->versionLabel, ui_->homePageCaption,
+    FitCentred(ui_->nameLabel, nameBox_);
+    for (QLabel* label : {ui_->versionLabel, ui_->homePageCaption,
                           static_cast<QLabel*>(ui_->homePageLink), static_cast<QLabel*>(ui_->mailLink)})
         FitToText(label);
 }

@@ -3,6 +3,7 @@
 // playing instructions. Built afresh for every showing.
 
 #include <QDialog>
+#include <QRect>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,7 @@ private:
     void FitLabels();
 
     std::unique_ptr<Ui::AboutDialog> ui_;
+    QRect nameBox_;  // the name label as the window description places it
 };
 
 // The version the About dialog shows in place of its placeholder: the

@@ -55,7 +55,7 @@ bool GameSurface::Initialize() {
     QImage back(SurfaceWidth, SurfaceHeight, QImage::Format_RGB32);
     QImage front(SurfaceWidth, SurfaceHeight, QImage::Format_RGB32);
     if (back.isNull() || front.isNull()) {
-        emit InitializationFailed(QStringLiteral("无法创建绘图表面"));
+        emit InitializationFailed(tr("无法创建绘图表面"));
         return false;
     }
     back.fill(Qt::black);

@@ -1,5 +1,6 @@
 #include "desktop/devices/SpriteSet.h"
 
+#include <QCoreApplication>
 #include <QImageReader>
 #include <algorithm>
 
@@ -31,7 +32,7 @@ SpriteSet::Reading SpriteSet::Read(const std::array<QString, Count>& sources) {
         QImageReader reader(sources[i]);
         reading.pictures[i] = reader.read();
         if (reading.pictures[i].isNull()) {
-            reading.error = QStringLiteral("无法载入游戏图片 %1（%2）").arg(sources[i], reader.errorString());
+            reading.error = QCoreApplication::translate("SpriteSet", "无法载入游戏图片 %1（%2）").arg(sources[i], reader.errorString());
             break;
         }
     }
@@ -74,7 +75,7 @@ bool SpriteSet::Prepare(QString* error) {
         const QImage source32 = item.picture_.convertToFormat(QImage::Format_RGB32);
         if (source32.isNull()) {
             if (error)
-                *error = QStringLiteral("无法准备游戏图片 %1").arg(item.Source);
+                *error = QCoreApplication::translate("SpriteSet", "无法准备游戏图片 %1").arg(item.Source);
             return false;
         }
         const QRgb key = item.TransparentColor & RGB_MASK;
@@ -111,7 +112,7 @@ bool SpriteSet::Prepare(QString* error) {
         QImage prepared = source32.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         if (prepared.isNull()) {
             if (error)
-                *error = QStringLiteral("无法准备游戏图片 %1").arg(item.Source);
+                *error = QCoreApplication::translate("SpriteSet", "无法准备游戏图片 %1").arg(item.Source);
             return false;
         }
         for (int y = 0; y < prepared.height(); ++y) {

@@ -63,7 +63,7 @@ void ConfigureSavedGameDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode,
     dialog.setAcceptMode(mode);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("savl"));
-    dialog.setNameFilter(QStringLiteral("savl (*.savl)"));
+    dialog.setNameFilter(QCoreApplication::translate("SavedGameDialogs", "savl (*.savl)"));
     dialog.setDirectory(folder);
     dialog.setProperty(StartFolder, folder);
 }

@@ -20,7 +20,7 @@ void Guarded(QWidget* owner, const std::function<void()>& body) noexcept {
         } catch (const std::exception& error) {
             ShowErrorBox(owner, QString::fromUtf8(error.what()));
         } catch (...) {
-            ShowErrorBox(owner, QStringLiteral("Unknown error"));
+            ShowErrorBox(owner, QCoreApplication::translate("ErrorBox", "Unknown error"));
         }
     } catch (...) {
         // The box itself failed (out of memory): nothing left to tell the player with.

@@ -1,14 +1,31 @@
 #pragma once
-// The file dialogs and the message box buttons are Qt's own; they speak the
-// player's language through Qt's translation files, as in any Qt program.
-// The game's own texts stay Simplified Chinese whatever the locale.
+// The player's language. The game's texts are written in Simplified Chinese
+// and translated into English; the file dialogs and message box buttons are
+// Qt's own, whose texts are English and translated by Qt's files. Both
+// always speak the same language, so no window mixes two.
+//
+// - a Chinese locale (zh*): the game's Chinese texts, Qt's Chinese;
+// - C and POSIX (no locale chosen): the game's Chinese texts, Qt's English;
+// - any other locale: English throughout, whatever Qt's files hold for it.
 
 #include <QLocale>
 #include <QString>
 
 class QCoreApplication;
 
+enum class GameLanguage { Chinese, English };
+
+GameLanguage LanguageFor(const QLocale& locale);
+
+// Installs into `app` what `locale` needs: Qt's translations from
+// `qtFolder` (by default Qt's own) for Chinese, or the game's English
+// translation, which the core's texts follow as well.
+GameLanguage InstallTranslations(QCoreApplication& app, const QLocale& locale, const QString& qtFolder = {});
+
 // Installs Qt's translations for `locale` from `folder` (by default the
 // folder the Qt installation keeps them in) into `app`. Returns false when
 // there are none for that locale; the dialogs then stay English.
 bool InstallQtTranslations(QCoreApplication& app, const QLocale& locale, const QString& folder = {});
+
+// The game's English translation, built into the program.
+inline constexpr char EnglishTranslation[] = ":/i18n/veltrix_en.qm";

@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv) {
     GameApplication game(argc, argv);
-    InstallQtTranslations(game.Application(), QLocale::system());
+    InstallTranslations(game.Application(), QLocale::system());
 
     SdlSound sound;
     QPointer<MainWindow> window = new MainWindow(sound);

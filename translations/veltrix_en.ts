@@ -1,0 +1,162 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>关于</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Veltrix(多媒体版)</source>
+        <translation>Veltrix (Multimedia Edition)</translation>
+    </message>
+    <message>
+        <source>(Ver $V$)</source>
+        <translation>(Ver $V$)</translation>
+    </message>
+    <message>
+        <source>主页:</source>
+        <translation>Home page:</translation>
+    </message>
+    <message>
+        <source>邮件:</source>
+        <translation>E-mail:</translation>
+    </message>
+    <message>
+        <source>玩法:
+    方向键控制小蛇移动，小蛇不能撞墙，也
+
+    不能碰到自己的身体。</source>
+        <translation>How to play:
+    Steer the serpent with the arrow keys. It
+    must not hit the walls or touch its own
+    body.</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>Captions</name>
+    <message>
+        <source>Veltrix(多媒体版)    得分:0    第1关</source>
+        <translation>Veltrix (Multimedia Edition)    Score: 0    Level 1</translation>
+    </message>
+    <message>
+        <source>Veltrix(DirectX版)    得分：%1    第%2关</source>
+        <translation>Veltrix (DirectX Edition)    Score: %1    Level %2</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorBox</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unknown error</translation>
+    </message>
+</context>
+<context>
+    <name>FileErrors</name>
+    <message>
+        <source>File not found</source>
+        <translation>File not found</translation>
+    </message>
+    <message>
+        <source>Invalid filename</source>
+        <translation>Invalid filename</translation>
+    </message>
+    <message>
+        <source>Too many open files</source>
+        <translation>Too many open files</translation>
+    </message>
+    <message>
+        <source>File access denied</source>
+        <translation>File access denied</translation>
+    </message>
+    <message>
+        <source>Disk full</source>
+        <translation>Disk full</translation>
+    </message>
+    <message>
+        <source>Invalid numeric input</source>
+        <translation>Invalid numeric input</translation>
+    </message>
+    <message>
+        <source>I/O error %1</source>
+        <translation>I/O error %1</translation>
+    </message>
+</context>
+<context>
+    <name>GameSurface</name>
+    <message>
+        <source>无法创建绘图表面</source>
+        <translation>Cannot create the drawing surface</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Veltrix(多媒体版)    得分:0    第1关</source>
+        <translation>Veltrix (Multimedia Edition)    Score: 0    Level 1</translation>
+    </message>
+    <message>
+        <source>游戏(&amp;G)</source>
+        <translation>&amp;Game</translation>
+    </message>
+    <message>
+        <source>音效</source>
+        <translation>Sound effects</translation>
+    </message>
+    <message>
+        <source>开始(&amp;N)</source>
+        <translation>S&amp;tart</translation>
+    </message>
+    <message>
+        <source>开</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>关</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>允许过关</source>
+        <translation>Allow level advance</translation>
+    </message>
+    <message>
+        <source>储存进度(&amp;S)</source>
+        <translation>&amp;Save progress</translation>
+    </message>
+    <message>
+        <source>读取进度(&amp;R)</source>
+        <translation>&amp;Load progress</translation>
+    </message>
+    <message>
+        <source>关于(&amp;A)</source>
+        <translation>&amp;About</translation>
+    </message>
+    <message>
+        <source>退出(&amp;Q)</source>
+        <translation>&amp;Quit</translation>
+    </message>
+</context>
+<context>
+    <name>SavedGameDialogs</name>
+    <message>
+        <source>savl (*.savl)</source>
+        <translation>Saved games (*.savl)</translation>
+    </message>
+</context>
+<context>
+    <name>SpriteSet</name>
+    <message>
+        <source>无法载入游戏图片 %1（%2）</source>
+        <translation>Cannot load the game picture %1 (%2)</translation>
+    </message>
+    <message>
+        <source>无法准备游戏图片 %1</source>
+        <translation>Cannot prepare the game picture %1</translation>
+    </message>
+</context>
+</TS>
