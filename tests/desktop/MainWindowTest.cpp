@@ -268,6 +268,25 @@ TEST_F(MainWindowTest, PauseItemAndKeysHoldAndResumeTheGame) {
     window.Timer->SetEnabled(false);
 }
 
+// With the Game menu open the keys belong to the menu: P changes nothing
+// and the menu closes as ever.
+TEST_F(MainWindowTest, PWhileTheGameMenuIsOpenChangesNothing) {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.Item("newGameAction")->trigger();
+    auto* menu = window.findChild<QMenu*>("gameMenu");
+    menu->popup(window.mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == menu; }, 5000));
+    for (const int key : {Qt::Key_P, Qt::Key_Pause}) QTest::keyClick(menu, key);
+    EXPECT_FALSE(window.State.Paused);
+    EXPECT_FALSE(window.Item("pauseAction")->isChecked());
+    QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 5000));
+    EXPECT_TRUE(window.Timer->Enabled());
+    window.Timer->SetEnabled(false);
+}
+
 // Another window in front holds the game as ever; a game the player paused
 // stays paused when the window comes back.
 TEST_F(MainWindowTest, APausedGameStaysPausedWhenTheWindowComesBack) {
