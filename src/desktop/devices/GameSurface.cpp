@@ -5,9 +5,8 @@
 #include <QPaintEvent>
 #include <QShowEvent>
 #include <algorithm>
-#include <climits>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "core/game/GameState.h"

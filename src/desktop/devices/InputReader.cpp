@@ -17,6 +17,7 @@ quint64 PhysicalKey(const QKeyEvent& event) {
     return (quint64{1} << 40) | (keypad << 32) | static_cast<quint32>(event.key());
 }
 
+// Often enough that a quick tap of Start is seen, seldom enough to cost nothing.
 constexpr int StartPollInterval = 50;  // milliseconds
 
 } // namespace
@@ -28,11 +29,10 @@ InputReader::InputReader(std::unique_ptr<SdlJoystick> joystick, QObject* parent)
     // Key events go to the focused child first; watching the whole
     // application sees them wherever they land in the window.
     if (qApp) qApp->installEventFilter(this);
-    // Often enough that a quick tap of Start is seen.
     startPoll_->setInterval(StartPollInterval);
     connect(startPoll_, &QTimer::timeout, this, [this] {
         const bool pressed = joystick_->StartPressed();
-        // The pad may have gone meanwhile, or the game with the press.
+        // A pad pulled out meanwhile ends the looking.
         ReconsiderStartButton();
         if (pressed) emit StartButtonPressed();
     });

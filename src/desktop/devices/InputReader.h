@@ -34,7 +34,7 @@ public:
 
     // Whether a game runs (paused or not), so that a pad's Start button
     // matters. Ticks stop while the game is paused, so Start is looked for
-    // by a timer of its own, a few times a second; it runs only while a game
+    // by a timer of its own, twenty times a second; it runs only while a game
     // runs, the gamepads are read already (SDL started by a tick), a pad is
     // open and keys count. Otherwise nothing wakes up for it.
     void SetStartButtonWatched(bool watched);
