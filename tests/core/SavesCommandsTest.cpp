@@ -107,6 +107,39 @@ TEST_F(SavesCommands, SavedGameLoadsBackIntoAnotherGame) {
     EXPECT_TRUE(loaded.Running);
 }
 
+// A paused game stays paused through a save and a cancelled load, with no
+// tick between; a loaded game runs.
+TEST_F(SavesCommands, OnlyALoadedGameEndsThePause) {
+    struct Case {
+        const char* name;
+        bool load;
+        bool chooses;  // otherwise the player cancels
+        bool pausedAfter;
+    };
+    Put(Path("game.savl"), "60\r\n30\r\n2\r\n2\r\n-25\r\n0\r\n3\r\n50\r\n75\r\n75\r\n75\r\n");
+    for (const Case& c : {Case{"save", false, true, true}, Case{"cancelled save", false, false, true},
+                          Case{"cancelled load", true, false, true}, Case{"load", true, true, false}}) {
+        SCOPED_TRACE(c.name);
+        GameState state = RunningGame();
+        state.Paused = true;
+        bool tickedDuringDialog = false;
+        const ChooseSavedGame choose = [&]() -> std::optional<std::string> {
+            tickedDuringDialog = TicksRun(state);
+            if (!c.chooses) return std::nullopt;
+            return Path(c.load ? "game.savl" : "saved.savl");
+        };
+        if (c.load) LoadCommand(choose, state);
+        else SaveCommand(choose, state);
+        EXPECT_FALSE(tickedDuringDialog);
+        EXPECT_TRUE(state.Running);
+        EXPECT_EQ(state.Paused, c.pausedAfter);
+        EXPECT_EQ(TicksRun(state), !c.pausedAfter);
+    }
+    // The pause is never written: the saved file is the running game's.
+    GameState running = RunningGame();
+    EXPECT_EQ(Contents(Path("saved.savl")), WriteSavedGame(running));
+}
+
 struct LoadFailure {
     const char* name;
     std::string fileText;  // empty: no file

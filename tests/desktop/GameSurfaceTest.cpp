@@ -336,6 +336,55 @@ TEST_F(GameSurfaceTest, GameOverTextSitsBelowAndRightOfItsCorner) {
     EXPECT_GT(right, 100 + 200);
 }
 
+// Lit pixels of the back buffer over black and the box around them.
+struct Ink {
+    int pixels = 0;
+    int left = W, top = H, right = -1, bottom = -1;
+};
+Ink InkOf(const QImage& image) {
+    Ink ink;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            if ((image.pixel(x, y) & RGB_MASK) == 0)
+                continue;
+            ++ink.pixels;
+            ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x);
+            ink.top = std::min(ink.top, y), ink.bottom = std::max(ink.bottom, y);
+        }
+    return ink;
+}
+
+// Centred text sits on its point whatever its width, as a translation may
+// be wider or narrower than the Chinese; bold text is heavier where the font
+// has a bold face (the Chinese font installed has none).
+TEST_F(GameSurfaceTest, CentredTextSitsOnItsPointWhateverItsWidth) {
+    struct Case {
+        const char* text;
+        bool boldFace;
+    };
+    for (const Case& c : {Case{"暂停", false}, Case{"Paused", true}, Case{"GAME OVER!", true}}) {
+        const char* text = c.text;
+        SCOPED_TRACE(text);
+        veltrix::TextStyle style{"Arial", 0xFFFFFF, 54, false, true};
+        surface.Clear();
+        surface.DrawText(style, 251, 288, text);
+        const Ink regular = InkOf(surface.BackBuffer());
+        ASSERT_GT(regular.pixels, 0);
+        EXPECT_NEAR((regular.left + regular.right) / 2.0, 251, 4);
+        EXPECT_NEAR((regular.top + regular.bottom) / 2.0, 288, 12);
+        EXPECT_GT(regular.right - regular.left, 80) << "a large font";
+
+        style.Bold = true;
+        surface.Clear();
+        surface.DrawText(style, 251, 288, text);
+        const Ink bold = InkOf(surface.BackBuffer());
+        EXPECT_NEAR((bold.left + bold.right) / 2.0, 251, 4);
+        if (c.boldFace) {
+            EXPECT_GT(bold.pixels, regular.pixels * 11 / 10) << "bold is heavier";
+        }
+    }
+}
+
 TEST_F(GameSurfaceTest, TextFarOffTheSurfaceIsSkippedSafely) {
     surface.Clear();
     const std::int32_t places[][2] = {{INT32_MAX, INT32_MAX}, {INT32_MIN, INT32_MIN}, {INT32_MAX, 0},

@@ -204,6 +204,58 @@ TEST_F(Gamepads, TwoControllersAtOnceAreJoined) {
     EXPECT_EQ(reader.Read(), None);
 }
 
+// Start is looked for apart from the ticks (none come while the game is
+// paused): each press counts once, however long it is held.
+TEST_F(Gamepads, StartCountsOncePerPress) {
+    VirtualDevice pad(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_TRUE(pad.Attached()) << SDL_GetError();
+    struct Step {
+        const char* what;
+        bool down;
+        bool pressed;
+    };
+    for (const Step& step : {Step{"resting", false, false}, Step{"pressed", true, true}, Step{"held", true, false},
+                             Step{"still held", true, false}, Step{"let go", false, false},
+                             Step{"pressed again", true, true}}) {
+        pad.Button(SDL_CONTROLLER_BUTTON_START, step.down);
+        EXPECT_EQ(reader.StartPressed(), step.pressed) << step.what;
+    }
+    EXPECT_EQ(reader.Read(), None) << "Start does not steer";
+}
+
+TEST_F(Gamepads, StartHeldWhenItsPadComesCountsOnlyOnceLetGo) {
+    VirtualDevice pad(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_TRUE(pad.Attached()) << SDL_GetError();
+    pad.Button(SDL_CONTROLLER_BUTTON_START, true);
+    EXPECT_EQ(reader.Read(), None);  // the tick that opens the pad
+    EXPECT_FALSE(reader.StartPressed());
+    pad.Button(SDL_CONTROLLER_BUTTON_START, false);
+    EXPECT_FALSE(reader.StartPressed());
+    pad.Button(SDL_CONTROLLER_BUTTON_START, true);
+    EXPECT_TRUE(reader.StartPressed());
+}
+
+TEST_F(Gamepads, OnlyAControllersStartButtonIsStart) {
+    VirtualDevice pad(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    VirtualDevice plain(SDL_JOYSTICK_TYPE_UNKNOWN, 2, SDL_CONTROLLER_BUTTON_MAX, 1);
+    ASSERT_TRUE(pad.Attached() && plain.Attached()) << SDL_GetError();
+    EXPECT_FALSE(reader.StartPressed());
+    for (const int button : {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_BUTTON_GUIDE})
+        pad.Button(button, true);
+    for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button) plain.Button(button, true);
+    EXPECT_FALSE(reader.StartPressed());
+    pad.Button(SDL_CONTROLLER_BUTTON_START, true);
+    EXPECT_TRUE(reader.StartPressed()) << "one pad's press counts with others held";
+}
+
+// Looking for Start never starts controller support: before the first
+// tick's read no device is touched.
+TEST(GamepadStart, StartIsNotLookedForBeforeTheFirstRead) {
+    SdlJoystick reader;
+    EXPECT_FALSE(reader.StartPressed());
+    EXPECT_FALSE(reader.Started());
+}
+
 // The player's own mapping, read when controller support starts: a pad of
 // four buttons that SDL knows nothing of becomes a D-pad.
 TEST(GamepadMapping, AMappingFromTheEnvironmentMakesAnUnknownPadSteer) {

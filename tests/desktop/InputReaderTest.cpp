@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 #include <chrono>
@@ -324,6 +325,49 @@ TEST_F(InputReaderTest, JoystickPluggedInLaterSteersFromTheNextLook) {
     SDL_JoystickClose(stick);
     SDL_JoystickDetachVirtual(index);
     input.Poll();
+}
+
+// A pad's Start is looked for by a timer of the reader's own, and only
+// while it can matter: a game runs, a pad is open and the game is in front.
+TEST_F(InputReaderTest, StartIsWatchedOnlyWhileItCanMatterAndReportedWhenPressed) {
+    input.Poll();  // the first tick's read starts controller support
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) GTEST_SKIP() << "no SDL controller support";
+    if (SDL_NumJoysticks() > 0) GTEST_SKIP() << "a real joystick is attached";
+    input.SetStartButtonWatched(true);
+    EXPECT_FALSE(input.WatchingStartButton()) << "no pad is open";
+
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    now += std::chrono::milliseconds(250);
+    input.Poll();  // opens the pad
+    EXPECT_TRUE(input.WatchingStartButton());
+
+    QSignalSpy presses(&input, &InputReader::StartButtonPressed);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return presses.count() == 1; }, 5000));
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 0);
+
+    {
+        QWidget other;
+        other.show();
+        Activate(other);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !input.WatchingStartButton(); }, 5000))
+            << "another window is in front";
+    }
+    Activate(window);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return input.WatchingStartButton(); }, 5000)) << "back in front";
+    input.SetStartButtonWatched(false);
+    EXPECT_FALSE(input.WatchingStartButton()) << "no game runs";
+    input.SetStartButtonWatched(true);
+    EXPECT_TRUE(input.WatchingStartButton());
+
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+    input.Poll();
+    EXPECT_FALSE(input.WatchingStartButton()) << "the pad has gone";
 }
 
 } // namespace

@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
+#include <vector>
 #include <stdexcept>
 
 #include "GameDoubles.h"
@@ -170,6 +173,7 @@ TEST_F(MainWindowTest, MenuMatchesItsDesign) {
         {"gameMenu/soundMenu/soundOnAction", "开", true, true}, {"gameMenu/soundMenu/soundOffAction", "关", true, false},
         {"gameMenu/levelAdvanceAction", "允许过关", true, true},  {"gameMenu/-", "", false, false},
         {"gameMenu/saveAction", "储存进度(&S)", false, false}, {"gameMenu/loadAction", "读取进度(&R)", false, false},
+        {"gameMenu/-", "", false, false},          {"gameMenu/pauseAction", "暂停", true, false},
         {"aboutAction", "关于(&A)", false, false},     {"quitAction", "退出(&Q)", false, false},
     };
     QStringList seen;
@@ -181,7 +185,11 @@ TEST_F(MainWindowTest, MenuMatchesItsDesign) {
                                                       : action->objectName();
             seen << prefix + name;
             if (action->menu()) walk(action->menu()->actions(), prefix + name + "/");
-            EXPECT_TRUE(action->shortcut().isEmpty()) << name.toStdString();
+            // Only the pause has keys: P, shown in the menu, and Pause.
+            const QList<QKeySequence> keys = name == "pauseAction"
+                                                 ? QList<QKeySequence>{QKeySequence(Qt::Key_P), QKeySequence(Qt::Key_Pause)}
+                                                 : QList<QKeySequence>{};
+            EXPECT_EQ(action->shortcuts(), keys) << name.toStdString();
         }
     };
     walk(window.menuBar()->actions(), "");
@@ -213,6 +221,101 @@ TEST_F(MainWindowTest, StartItemStartsANewGame) {
     EXPECT_EQ(window.windowTitle(), StartCaption());
     EXPECT_EQ(sound.played, std::vector<SoundEffect>{SoundEffect::Start});
     window.Timer->SetEnabled(false);
+}
+
+// The pause item, P and Pause each hold a running game and let it go: the
+// timer stops and starts, and the item's mark follows. Without a game they
+// do nothing.
+TEST_F(MainWindowTest, PauseItemAndKeysHoldAndResumeTheGame) {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QAction* pause = window.Item("pauseAction");
+    struct Way {
+        const char* name;
+        std::function<void()> toggle;
+    };
+    const Way ways[] = {{"menu item", [&] { pause->trigger(); }},
+                        {"P", [&] { QTest::keyClick(&window, Qt::Key_P); }},
+                        {"Pause", [&] { QTest::keyClick(&window, Qt::Key_Pause); }}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        way.toggle();
+        EXPECT_FALSE(window.State.Paused) << "no game runs";
+        EXPECT_FALSE(pause->isChecked());
+    }
+    window.Item("newGameAction")->trigger();
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        way.toggle();
+        EXPECT_TRUE(window.State.Paused);
+        EXPECT_FALSE(window.Timer->Enabled());
+        EXPECT_TRUE(pause->isChecked());
+        const std::vector<veltrix::Cell> body(window.State.Serpent.Body.begin(), window.State.Serpent.Body.end());
+        QTest::keyClick(&window, Qt::Key_Left);
+        way.toggle();
+        EXPECT_FALSE(window.State.Paused);
+        EXPECT_TRUE(window.Timer->Enabled());
+        EXPECT_FALSE(pause->isChecked());
+        EXPECT_EQ(std::vector<veltrix::Cell>(window.State.Serpent.Body.begin(), window.State.Serpent.Body.end()), body)
+            << "nothing moved while paused";
+    }
+    pause->trigger();
+    window.Item("newGameAction")->trigger();
+    EXPECT_FALSE(window.State.Paused) << "a new game runs";
+    EXPECT_FALSE(pause->isChecked());
+    EXPECT_TRUE(window.Timer->Enabled());
+    window.Timer->SetEnabled(false);
+}
+
+// With the Game menu open the keys belong to the menu: P changes nothing
+// and the menu closes as ever.
+TEST_F(MainWindowTest, PWhileTheGameMenuIsOpenChangesNothing) {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.Item("newGameAction")->trigger();
+    auto* menu = window.findChild<QMenu*>("gameMenu");
+    menu->popup(window.mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == menu; }, 5000));
+    for (const int key : {Qt::Key_P, Qt::Key_Pause}) QTest::keyClick(menu, key);
+    EXPECT_FALSE(window.State.Paused);
+    EXPECT_FALSE(window.Item("pauseAction")->isChecked());
+    QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 5000));
+    EXPECT_TRUE(window.Timer->Enabled());
+    window.Timer->SetEnabled(false);
+}
+
+// Another window in front holds the game as ever; a game the player paused
+// stays paused when the window comes back.
+TEST_F(MainWindowTest, APausedGameStaysPausedWhenTheWindowComesBack) {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.Item("newGameAction")->trigger();
+    window.Item("pauseAction")->trigger();
+    {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    }
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QApplication::processEvents();
+    EXPECT_TRUE(window.State.Paused);
+    EXPECT_FALSE(window.Timer->Enabled());
+    EXPECT_FALSE(window.Timer->Running());
+    EXPECT_TRUE(window.Item("pauseAction")->isChecked());
+
+    // So does a save dialog, saved or cancelled.
+    QTimer::singleShot(50, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+    });
+    window.Item("saveAction")->trigger();
+    EXPECT_TRUE(window.State.Paused);
+    EXPECT_FALSE(window.Timer->Enabled());
 }
 
 TEST_F(MainWindowTest, SoundSwitchesKeepExactlyOneItemChecked) {

@@ -47,7 +47,8 @@ struct RecordingSurface final : SurfaceInterface {
     }
     void DrawText(const TextStyle& style, std::int32_t x, std::int32_t y, const std::string& text) override {
         ops.push_back("text " + style.FontName + " " + std::to_string(style.Colour) + " " +
-                      std::to_string(style.PointSize) + " " + std::to_string(x) + "," + std::to_string(y) + " " +
+                      std::to_string(style.PointSize) + (style.Bold ? " bold" : "") +
+                      (style.Centred ? " centred" : "") + " " + std::to_string(x) + "," + std::to_string(y) + " " +
                       text);
     }
     void Flip() override { ops.push_back("flip"); }

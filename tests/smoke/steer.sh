@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Steering the real window: each of the three keys for Right turns the
-# serpent; then it eats and grows, and a meal at 290 points advances the
-# level and speeds the game up, read from the caption and saved games.
+# serpent; p pauses and resumes it; then it eats and grows, and a meal at
+# 290 points advances the level and speeds the game up, read from the
+# caption and saved games.
 source "$(dirname "$0")/common.bash"
 start_display
 start_game
@@ -21,6 +22,25 @@ for key in Right l KP_6; do
     || fail "$key did not turn the serpent right: heading $(saved_value "$WORK/saved/turn-$key.savl" 7)"
   (( $(saved_value "$WORK/saved/turn-$key.savl" 8) > 250 )) || fail "$key: the head did not move right"
 done
+
+# The pause: p holds the serpent under the white mark, the field stays the
+# same across ticks, and p again lets it move on.
+load_game "$WORK/slow.savl"
+keys p
+shot_drawing_area "$WORK/paused.png"
+sleep 1
+shot_drawing_area "$WORK/still-paused.png"
+[[ "$(compare -metric AE "$WORK/paused.png" "$WORK/still-paused.png" null: 2>&1 || true)" == 0 ]] \
+  || fail "the field changed while paused"
+white=$(convert "$WORK/paused.png" -crop 200x100+151+238 +repage -fx 'r>0.95 && g>0.95 && b>0.95' \
+        -format '%[fx:int(mean*w*h)]' info:)
+(( white > 300 )) || fail "no pause mark ($white white pixels)"
+keys p
+sleep 1
+shot_drawing_area "$WORK/resumed.png"
+[[ "$(compare -metric AE "$WORK/paused.png" "$WORK/resumed.png" null: 2>&1 || true)" != 0 ]] \
+  || fail "the serpent did not move on after the pause"
+cp "$WORK/paused.png" "${SMOKE_SHOT_DIR:-$WORK}/paused.png" 2>/dev/null || true
 
 # Heading right along row 100 towards the food in the last column: eaten on
 # the 15th tick, and the next tick ends the game at the right wall before

@@ -67,7 +67,16 @@ struct GameState {
     // save or load dialog is open and after a file error. Never saved; the
     // window's timer follows it after every command and tick.
     bool Running = false;
+    // The player's pause: the field holds still under the pause mark. Only
+    // the pause command sets it; a new game and a loaded one clear it, save
+    // dialogs and a cancelled load keep it. Never saved.
+    bool Paused = false;
     GameSettings Settings;
 };
+
+// The one rule for whether ticks come; the window's timer asks it.
+constexpr bool TicksRun(const GameState& state) {
+    return state.Running && !state.Paused;
+}
 
 } // namespace veltrix

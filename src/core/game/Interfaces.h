@@ -15,6 +15,10 @@ struct TextStyle {
     std::string FontName;
     std::uint32_t Colour = 0;  // 0x00BBGGRR: red in the low byte
     int PointSize = 0;         // points at 96 dpi
+    bool Bold = false;
+    // When set, (x, y) names the centre of the text's line rather than its
+    // top-left corner: only the surface knows how wide a translation is.
+    bool Centred = false;
 };
 
 // The back buffer the rules compose a frame on, and its presentation.

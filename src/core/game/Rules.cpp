@@ -1,6 +1,7 @@
 #include "core/game/Rules.h"
 
 #include "core/game/Captions.h"
+#include "core/game/Texts.h"
 
 namespace veltrix {
 
@@ -78,6 +79,24 @@ void Eat(GameState& state, const GamePorts& ports) {
     Grow(state.Serpent);
 }
 
+// The pause mark: large light letters with a dark rim, centred on the
+// field, so that they read on sky, clouds, grass, serpent and food alike.
+// The letters are struck twice, a pixel apart: the Chinese font may have no
+// bold face of its own.
+void DrawPauseMark(SurfaceInterface& surface) {
+    const std::string text = Translated("Pause", "暂停");
+    constexpr std::int32_t CentreX = 251;  // the field is 502 x 576
+    constexpr std::int32_t CentreY = 288;
+    constexpr std::int32_t Rim = 3;
+    TextStyle style{"Arial", 0x202020, 54, true, true};  // near black (0x00BBGGRR)
+    for (const std::int32_t dy : {-Rim, 0, Rim})
+        for (const std::int32_t dx : {-Rim, 0, 1, 1 + Rim})
+            if (dy != 0 || dx == -Rim || dx == 1 + Rim) surface.DrawText(style, CentreX + dx, CentreY + dy, text);
+    style.Colour = 0xFFFFFF;  // white
+    surface.DrawText(style, CentreX, CentreY, text);
+    surface.DrawText(style, CentreX + 1, CentreY, text);
+}
+
 } // namespace
 
 void PlayEffect(const GameState& state, SoundInterface& sound, SoundEffect effect) {
@@ -99,6 +118,7 @@ void NewGame(GameState& state, const GamePorts& ports) {
     state.Score = 0;
     ports.Caption.SetCaption(StartCaption());
     state.Running = true;
+    state.Paused = false;
 }
 
 void Tick(GameState& state, const GamePorts& ports) {
@@ -132,6 +152,15 @@ void GameOver(GameState& state, const GamePorts& ports) {
     const TextStyle style{"Arial", 255, 35};  // 255 is pure red (0x00BBGGRR)
     ports.Surface.DrawText(style, 100, 300, "GAME OVER!");
     state.Running = false;
+}
+
+void TogglePause(GameState& state, const GamePorts& ports) {
+    if (!state.Running) return;
+    state.Paused = !state.Paused;
+    if (!state.Paused) return;
+    // The back buffer still holds the last frame: the mark goes over it.
+    DrawPauseMark(ports.Surface);
+    ports.Surface.Flip();
 }
 
 } // namespace veltrix

@@ -25,4 +25,9 @@ void Tick(GameState& state, const GamePorts& ports);
 
 void GameOver(GameState& state, const GamePorts& ports);
 
+// The player's pause and resume. Without a running game it does nothing.
+// Pausing marks the frame on screen; resuming leaves the drawing to the
+// next tick, which composes a whole frame.
+void TogglePause(GameState& state, const GamePorts& ports);
+
 } // namespace veltrix

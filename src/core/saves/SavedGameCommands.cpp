@@ -22,7 +22,10 @@ void SaveCommand(const ChooseSavedGame& choose, GameState& state, FileSystem& fs
 
 void LoadCommand(const ChooseSavedGame& choose, GameState& state, FileSystem& fs) {
     state.Running = false;
-    if (const auto path = choose()) LoadGameFile(*path, state, fs);
+    if (const auto path = choose()) {
+        LoadGameFile(*path, state, fs);
+        state.Paused = false;  // a loaded game runs
+    }
     state.Running = true;
 }
 

@@ -23,7 +23,8 @@ using ChooseSavedGame = std::function<std::optional<std::string>()>;
 
 // The game stops, the file is asked for and transferred, and the game runs
 // again whatever the player chose, even one that had ended. A FileError
-// leaves it stopped and travels on to the error box.
+// leaves it stopped and travels on to the error box. A game the player
+// paused stays paused, unless a file is loaded: a loaded game runs.
 void SaveCommand(const ChooseSavedGame& choose, GameState& state, FileSystem& fs = SystemFileSystem());
 void LoadCommand(const ChooseSavedGame& choose, GameState& state, FileSystem& fs = SystemFileSystem());
 

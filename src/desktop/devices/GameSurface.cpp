@@ -6,6 +6,7 @@
 #include <QShowEvent>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "core/game/GameState.h"
@@ -181,12 +182,21 @@ void GameSurface::DrawText(const veltrix::TextStyle& style, std::int32_t x, std:
     if (!Ready())
         return;
     ApplyPendingFill();
-    if (x >= SurfaceWidth || y >= SurfaceHeight)
-        return;
     QFont font(QString::fromStdString(style.FontName));
     font.setPixelSize(PixelsFromPoints(style.PointSize));
+    if (style.Bold)
+        font.setBold(true);
     const QFontMetrics metrics(font);
     const QString text = QString::fromStdString(utf8);
+    if (style.Centred) {
+        // In 64 bits, then back within int range: the centre may be anything.
+        const std::int64_t left = std::int64_t{x} - metrics.horizontalAdvance(text) / 2;
+        const std::int64_t top = std::int64_t{y} - metrics.height() / 2;
+        x = static_cast<std::int32_t>(std::clamp<std::int64_t>(left, INT32_MIN, INT32_MAX));
+        y = static_cast<std::int32_t>(std::clamp<std::int64_t>(top, INT32_MIN, INT32_MAX));
+    }
+    if (x >= SurfaceWidth || y >= SurfaceHeight)
+        return;
     if (x < 0 || y < 0) {
         // Text wholly off the surface is skipped before Qt's int geometry sees it.
         const std::int64_t width = metrics.horizontalAdvance(text) + metrics.maxWidth();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWidget>
 
 #include "desktop/devices/PhysicalKeys.h"
@@ -30,15 +31,25 @@ quint64 PhysicalKey(const QKeyEvent& event) {
     return (quint64{1} << 40) | (keypad << 32) | static_cast<quint32>(event.key());
 }
 
+// Often enough that a quick tap of Start is seen, seldom enough to cost nothing.
+constexpr int StartPollInterval = 50;  // milliseconds
+
 } // namespace
 
 InputReader::InputReader(QObject* parent) : InputReader(std::make_unique<SdlJoystick>(), parent) {}
 
 InputReader::InputReader(std::unique_ptr<SdlJoystick> joystick, QObject* parent)
-    : QObject(parent), joystick_(std::move(joystick)) {
+    : QObject(parent), joystick_(std::move(joystick)), startPoll_(new QTimer(this)) {
     // Key events go to the focused child first; watching the whole
     // application sees them wherever they land in the window.
     if (qApp) qApp->installEventFilter(this);
+    startPoll_->setInterval(StartPollInterval);
+    connect(startPoll_, &QTimer::timeout, this, [this] {
+        const bool pressed = joystick_->StartPressed();
+        // A pad pulled out meanwhile ends the looking.
+        ReconsiderStartButton();
+        if (pressed) emit StartButtonPressed();
+    });
 }
 
 InputReader::~InputReader() = default;
@@ -60,6 +71,28 @@ bool InputReader::KeysRead() const {
 
 void InputReader::ForgetKeysUnlessRead() {
     if (!KeysRead()) held_.clear();
+}
+
+void InputReader::SetStartButtonWatched(bool watched) {
+    if (watched == startWatched_) return;
+    startWatched_ = watched;
+    ReconsiderStartButton();
+}
+
+bool InputReader::WatchingStartButton() const {
+    return startPoll_->isActive();
+}
+
+void InputReader::ReconsiderStartButton() {
+    const bool wanted = startWatched_ && joystick_->Started() && joystick_->OpenDevices() > 0 && KeysRead();
+    if (wanted == startPoll_->isActive()) return;
+    if (!wanted) {
+        startPoll_->stop();
+        return;
+    }
+    // Start held from before counts only once let go and pressed again.
+    joystick_->StartPressed();
+    startPoll_->start();
 }
 
 InputReader::Direction InputReader::KeyDirection(int key, quint32 nativeScanCode,
@@ -99,6 +132,8 @@ veltrix::DirectionStates InputReader::Poll() {
         return {};
     }
     veltrix::DirectionStates states = joystick_->Read();
+    // The read may have opened the first pad or lost the last one.
+    ReconsiderStartButton();
     for (const Direction direction : std::as_const(held_)) {
         switch (direction) {
         case Direction::Up: states.Up = true; break;

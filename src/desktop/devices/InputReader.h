@@ -10,6 +10,7 @@
 #include "core/game/Interfaces.h"
 
 class QKeyEvent;
+class QTimer;
 class QWidget;
 class SdlJoystick;
 
@@ -31,10 +32,25 @@ public:
 
     veltrix::DirectionStates Poll() override;
 
+    // Whether a game runs (paused or not), so that a pad's Start button
+    // matters. Ticks stop while the game is paused, so Start is looked for
+    // by a timer of its own, twenty times a second; it runs only while a game
+    // runs, the gamepads are read already (SDL started by a tick), a pad is
+    // open and keys count. Otherwise nothing wakes up for it.
+    void SetStartButtonWatched(bool watched);
+    bool WatchingStartButton() const;
+
+signals:
+    // A fresh press of Start on a game controller.
+    void StartButtonPressed();
+
 public slots:
     // Releases that happen while keys do not count are never seen: call
     // this whenever they may have stopped counting, and held keys are let go.
     void ForgetKeysUnlessRead();
+    // Starts or stops looking for Start; call whenever keys may have
+    // started or stopped counting.
+    void ReconsiderStartButton();
 
 public:
     // The state a key of the key table stands for, if any. H, J, K and L
@@ -58,4 +74,6 @@ private:
     // whatever NumLock or the modifiers turned it into meanwhile.
     QHash<quint64, Direction> held_;
     std::unique_ptr<SdlJoystick> joystick_;
+    bool startWatched_ = false;
+    QTimer* startPoll_ = nullptr;
 };

@@ -126,7 +126,7 @@ void SdlJoystick::UpdateDeviceList() {
             it = devices_.erase(it);
         }
     }
-    bool opened = false;
+    std::vector<int> opened;
     for (int index = 0; index < count; ++index) {
         const int id = attached[static_cast<std::size_t>(index)];
         if (id < 0 || devices_.count(id) || failed_.count(id)) continue;
@@ -137,14 +137,36 @@ void SdlJoystick::UpdateDeviceList() {
             device.joystick = sdl_->SDL_JoystickOpen(index);
         if (device.controller || device.joystick) {
             devices_.emplace(id, device);
-            opened = true;
+            opened.push_back(id);
         } else {
             failed_.insert(id);
         }
     }
     // Some drivers fill in a newly opened device's state only at an update:
     // without this its first read would show nothing held.
-    if (opened) sdl_->SDL_JoystickUpdate();
+    if (opened.empty()) return;
+    sdl_->SDL_JoystickUpdate();
+    // A Start button already held when its pad comes is no press.
+    for (const int id : opened) {
+        Device& device = devices_.at(id);
+        device.startDown = StartDown(device);
+    }
+}
+
+bool SdlJoystick::StartDown(const Device& device) const {
+    return device.controller && sdl_->SDL_GameControllerGetButton(device.controller, SDL_CONTROLLER_BUTTON_START) != 0;
+}
+
+bool SdlJoystick::StartPressed() {
+    if (!available_) return false;
+    UpdateDeviceList();
+    bool pressed = false;
+    for (auto& [id, device] : devices_) {
+        const bool down = StartDown(device);
+        pressed = pressed || (down && !device.startDown);
+        device.startDown = down;
+    }
+    return pressed;
 }
 
 veltrix::DirectionStates SdlJoystick::ReadDevice(const Device& device) const {

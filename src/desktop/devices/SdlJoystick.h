@@ -57,6 +57,11 @@ public:
     // the SDL start lock (opening a device, which may take long), reads
     // report nothing held and try again at the next.
     veltrix::DirectionStates Read();
+    // Whether a game controller's Start button went down since the last
+    // call: a button held down counts once, and one already held when its
+    // pad was opened not at all. Brings the device list up to date like
+    // Read, but never starts controller support.
+    bool StartPressed();
     // Devices open now, for tests and diagnostics.
     int OpenDevices() const { return static_cast<int>(devices_.size()); }
 
@@ -64,7 +69,9 @@ private:
     struct Device {
         _SDL_GameController* controller = nullptr;  // when SDL knows the device
         _SDL_Joystick* joystick = nullptr;           // otherwise
+        bool startDown = false;                      // at the last look for a Start press
     };
+    bool StartDown(const Device& device) const;
     void Start(bool wait);
     void UpdateDeviceList();
     veltrix::DirectionStates ReadDevice(const Device& device) const;

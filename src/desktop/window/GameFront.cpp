@@ -53,6 +53,7 @@ void GameFront::Attach(InputReader& reader) {
     reader.SetWindow(window_);
     reader.SetKeysReadCheck([front] { return front && front->KeysRead(); });
     connect(this, &GameFront::Changed, &reader, &InputReader::ForgetKeysUnlessRead);
+    connect(this, &GameFront::Changed, &reader, &InputReader::ReconsiderStartButton);
 }
 
 bool GameFront::PopupShown() const {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QKeySequence>
 #include <QLayout>
 #include <QMenuBar>
 
@@ -72,6 +73,11 @@ MainWindow::MainWindow(veltrix::SoundInterface& sound, std::unique_ptr<veltrix::
     Input = new InputReader(this);
     Input->setObjectName("Input");
     Front->Attach(*Input);
+    connect(Input, &InputReader::StartButtonPressed, this, &MainWindow::togglePause);
+
+    // The menu shows the first key. Shortcuts of the window: they count only
+    // while it is the active window, not while a file dialog or the About box is.
+    ui->pauseAction->setShortcuts({QKeySequence(Qt::Key_P), QKeySequence(Qt::Key_Pause)});
 
     FormCreate();
 }
@@ -90,6 +96,7 @@ void MainWindow::ShowSettings() {
     ui->soundOnAction->setChecked(State.Settings.SoundEffects);
     ui->soundOffAction->setChecked(!State.Settings.SoundEffects);
     ui->levelAdvanceAction->setChecked(State.Settings.LevelAdvance);
+    ui->pauseAction->setChecked(State.Paused);
 }
 
 void MainWindow::StartFailure(const QString& message) {
@@ -130,13 +137,16 @@ void MainWindow::FormClose(QCloseEvent* event) {
 
 void MainWindow::Guard(const std::function<void()>& body) {
     Guarded(this, body);
-    // The timer follows the game's state after every command and tick, also
-    // one that failed half-way.
+    // The timer, the pad's Start button and the pause mark in the menu
+    // follow the game's state after every command and tick, also one that
+    // failed half-way.
     TimerFollowsState();
+    Input->SetStartButtonWatched(State.Running);
+    ShowSettings();
 }
 
 void MainWindow::TimerFollowsState() {
-    Timer->SetEnabled(State.Running);
+    Timer->SetEnabled(veltrix::TicksRun(State));
     Timer->SetInterval(State.Interval);
 }
 
@@ -196,6 +206,11 @@ void MainWindow::loadGame() {
         RunLoadCommand(FileDialog(OpenDialog, "OpenDialog", QFileDialog::AcceptOpen), State,
                        [this] { TimerFollowsState(); });
     });
+}
+
+void MainWindow::togglePause() {
+    // Like the level item, the mark follows the state, not the click.
+    Guard([this] { veltrix::TogglePause(State, Ports()); });
 }
 
 void MainWindow::showAbout() {

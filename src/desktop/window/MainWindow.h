@@ -47,6 +47,8 @@ public slots:
     void toggleLevelAdvance();
     void saveGame();
     void loadGame();
+    // The player's pause and resume: the menu item, its keys and a pad's Start.
+    void togglePause();
     void showAbout();
     void quit();
     void RunTick();
@@ -68,7 +70,7 @@ private:
     void Guard(const std::function<void()>& body);
     // Ticks on or off and their pace, as the game's state has them.
     void TimerFollowsState();
-    // The menu's check marks follow State.Settings.
+    // The menu's check marks follow State.Settings and State.Paused.
     void ShowSettings();
     void StartFailure(const QString& message);
     QFileDialog& FileDialog(QFileDialog*& dialog, const char* name, QFileDialog::AcceptMode mode);
