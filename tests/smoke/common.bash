@@ -35,8 +35,11 @@ start_display() {
 
 # Starts the game from its build folder (its sounds resolve there).
 start_game() {
-  # A fixed locale: the dialogs are found by Qt's English titles.
-  (cd "$BUILD_DIR" && LC_ALL=C.UTF-8 LANGUAGE= QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy exec "$PROGRAM") \
+  # A fixed locale: the dialogs are found by Qt's English titles. The
+  # player's data (the high-score table) stays in the scratch folder.
+  mkdir -p "$WORK/data"
+  (cd "$BUILD_DIR" && LC_ALL=C.UTF-8 LANGUAGE= QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$WORK/data" \
+     exec "$PROGRAM") \
     >"$WORK/game.log" 2>&1 &
   GAME_PID=$!
   PIDS+=($GAME_PID)

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDate>
 #include <QFileDialog>
 #include <QLayout>
 #include <QMenuBar>
@@ -12,6 +13,7 @@
 #include "desktop/devices/InputReader.h"
 #include "desktop/devices/TickTimer.h"
 #include "desktop/saves/SavedGameDialogs.h"
+#include "desktop/scores/HighScores.h"
 #include "ui_mainwindow.h"
 #include "desktop/window/GameFront.h"
 #include "desktop/window/Guarded.h"
@@ -28,7 +30,8 @@ QIcon ProgramIcon() {
 
 MainWindow::MainWindow(veltrix::SoundInterface& sound, std::unique_ptr<veltrix::RandomInterface> random,
                      QWidget* parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui::MainWindow>()), sound_(sound), random_(std::move(random)) {
+    : QMainWindow(parent), ui(std::make_unique<Ui::MainWindow>()), sound_(sound), random_(std::move(random)),
+      scores_(std::make_unique<HighScores>()) {
     // Fixed window: system menu, minimise and close box, no maximise box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -103,6 +106,7 @@ void MainWindow::FormCreate() {
     savesFolder_ = SavedGamesFolder();
     Surface->StartLoadingPictures();
     ShowSettings();
+    scores_->ReportError = [this](const QString& message) { ShowErrorBox(this, message); };
     if (!random_) random_ = std::make_unique<veltrix::SeededRandom>(veltrix::SeededRandom::ClockSeed());
 }
 
@@ -132,6 +136,19 @@ void MainWindow::Guard(const std::function<void()>& body) {
     // The timer follows the game's state after every command and tick, also
     // one that failed half-way.
     TimerFollowsState();
+    OfferEndedGame();
+}
+
+void MainWindow::OfferEndedGame() {
+    if (!veltrix::TakeEndedGame(State)) return;
+    const std::int64_t points = State.GamePoints;
+    const int level = State.Level;
+    const QString date = QDate::currentDate().toString(Qt::ISODate);
+    // After the tick: its frame is shown and the timer stopped before a
+    // dialog opens.
+    QMetaObject::invokeMethod(
+        this, [this, points, level, date] { Guard([&] { scores_->OfferGame(this, points, level, date); }); },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::TimerFollowsState() {
@@ -199,6 +216,10 @@ void MainWindow::loadGame() {
 
 void MainWindow::showAbout() {
     Guard([this] { RunAboutCommand(this, About); });
+}
+
+void MainWindow::showHighScores() {
+    Guard([this] { scores_->ShowTable(this); });
 }
 
 void MainWindow::quit() {
