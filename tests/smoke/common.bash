@@ -33,11 +33,23 @@ start_display() {
   display_start "$WORK" || fail "no display"
 }
 
+# A high-score table at FILE that no game can reach: a game's end then
+# never stops a test to ask for a name.
+unreachable_table() {
+  local file=$1 i
+  mkdir -p "$(dirname "$file")"
+  {
+    printf 'veltrix high scores 1\nlast\tsmoke\n'
+    for i in $(seq 10); do printf '9223372036854775807\t255\t2026-12-12\tsmoke %s\n' "$i"; done
+  } >"$file"
+}
+
 # Starts the game from its build folder (its sounds resolve there).
 start_game() {
   # A fixed locale: the dialogs are found by Qt's English titles. The
-  # player's data (the high-score table) stays in the scratch folder.
-  mkdir -p "$WORK/data"
+  # player's data stays in the scratch folder, with the table above unless
+  # the test has laid one there.
+  [[ -e "$WORK/data/veltrix/scores" ]] || unreachable_table "$WORK/data/veltrix/scores"
   (cd "$BUILD_DIR" && LC_ALL=C.UTF-8 LANGUAGE= QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$WORK/data" \
      exec "$PROGRAM") \
     >"$WORK/game.log" 2>&1 &

@@ -460,13 +460,6 @@ echo "soak: seed $SEED, $SECONDS_WANTED s, program $PROGRAM, log $LOG"
 : >"$LOG"
 RANDOM=$SEED
 start_display
-# A high-score table no game can reach: a game's end never stops the play
-# to ask for a name, and each one reads the table's file.
-mkdir -p "$WORK/data/veltrix"
-{
-  printf 'veltrix high scores 1\nlast\tsoak\n'
-  for i in $(seq 10); do printf '9223372036854775807\t255\t2026-12-12\tsoak %s\n' "$i"; done
-} >"$WORK/data/veltrix/scores"
 start_game
 log "game started (pid $GAME_PID, display $DISPLAY)"
 

@@ -70,6 +70,12 @@ std::optional<QString> AskPlayerName(QWidget* owner, const QString& suggested, s
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     edit->setMinimumWidth(260);
+    // Below the middle of the field, where it leaves "GAME OVER!" in sight.
+    if (owner && owner->isVisible()) {
+        dialog.adjustSize();
+        const QRect field = owner->geometry();
+        dialog.move(field.center().x() - dialog.width() / 2, field.top() + field.height() * 2 / 3 - dialog.height() / 2);
+    }
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QString name = ForTable(edit->text());
     if (name.isEmpty()) return std::nullopt;

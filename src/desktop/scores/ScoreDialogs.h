@@ -9,7 +9,6 @@
 
 #include "core/scores/ScoreTable.h"
 
-class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QLabel;
