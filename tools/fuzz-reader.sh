@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Fuzzes the saved-game reader for SECONDS (default 30): the preset `fuzz`
-# builds it with clang into build-fuzz/ and runs its test. New inputs go to
+# Fuzzes the saved-game reader and the high-score reader for SECONDS each
+# (default 30): the preset `fuzz` builds them with clang into build-fuzz/ and
+# runs their tests. New inputs go to
 # build-fuzz/tests/fuzz/corpus, anything found to build-fuzz/tests/fuzz/findings.
 # Usage: bash tools/fuzz-reader.sh [SECONDS]
 set -euo pipefail

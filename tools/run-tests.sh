@@ -3,7 +3,7 @@
 # normal build (tests and benchmarks), the whole suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, a minute of seeded random
 # play of the real game in that build, then a short fuzz run of the saved-game
-# reader. Every stage runs even when an earlier one failed,
+# and high-score readers. Every stage runs even when an earlier one failed,
 # so one run shows all that is wrong; the script fails at the end if any
 # stage did. The counts come from CTest's JUnit report of each stage.
 set -uo pipefail
@@ -83,7 +83,7 @@ stage_soak() {
   run_preset sanitize soak
 }
 stage_fuzz() {
-  echo "== Fuzzing the saved-game reader"
+  echo "== Fuzzing the saved-game and high-score readers"
   run_preset fuzz
 }
 stages=(stage_default stage_sanitize stage_soak stage_fuzz)

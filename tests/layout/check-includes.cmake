@@ -1,5 +1,6 @@
 # Fails when a file under SOURCE_DIR includes a folder above its own:
-# window -> devices, saves, about -> core saves, about -> core game.
+# window -> scores -> devices, saves, about -> core scores -> core saves,
+# about -> core game.
 # Folders of the same rank stay out of each other's way, and a folder not
 # listed here fails until it is given its place.
 # Usage: cmake -DSOURCE_DIR=<src> -P check-includes.cmake
@@ -7,10 +8,12 @@ set(ranks
   core/game 0
   core/saves 1
   core/about 1
-  desktop/devices 2
-  desktop/saves 2
-  desktop/about 2
-  desktop/window 3)
+  core/scores 2
+  desktop/devices 3
+  desktop/saves 3
+  desktop/about 3
+  desktop/scores 4
+  desktop/window 5)
 
 function(rank_of folder out)
   list(FIND ranks "${folder}" index)

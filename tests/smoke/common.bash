@@ -33,16 +33,30 @@ start_display() {
   display_start "$WORK" || fail "no display"
 }
 
+# A high-score table at FILE that no game can reach: a game's end then
+# never stops a test to ask for a name.
+unreachable_table() {
+  local file=$1 i
+  mkdir -p "$(dirname "$file")"
+  {
+    printf 'veltrix high scores 1\nlast\tsmoke\n'
+    for i in $(seq 10); do printf '9223372036854775807\t255\t2026-12-12\tsmoke %s\n' "$i"; done
+  } >"$file"
+}
+
 # Starts the game from its build folder (its sounds resolve there).
 start_game() {
   # A fixed locale: the dialogs are found by Qt's English titles.
   start_game_in_locale LC_ALL=C.UTF-8
 }
 
-# Starts the game with only the given locale settings (VAR=value...).
+# Starts the game with only the given locale settings (VAR=value...). The
+# player's data stays in the scratch folder, with the table above unless the
+# test has laid one there.
 start_game_in_locale() {
+  [[ -e "$WORK/data/veltrix/scores" ]] || unreachable_table "$WORK/data/veltrix/scores"
   (cd "$BUILD_DIR" && exec env -u LC_ALL -u LC_MESSAGES -u LANG LANGUAGE= "$@" \
-     QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$PROGRAM") \
+     QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$WORK/data" "$PROGRAM") \
     >"$WORK/game.log" 2>&1 &
   GAME_PID=$!
   PIDS+=($GAME_PID)

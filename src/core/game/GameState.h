@@ -1,6 +1,7 @@
 #pragma once
 // The whole game lives in this one plain record; the window owns it.
-// Nothing here is kept after the program ends except what a saved game holds.
+// Nothing here is kept after the program ends except what a saved game holds
+// (the high-score table has its own file, outside the game's state).
 
 #include <array>
 #include <cstdint>
@@ -55,6 +56,15 @@ struct GameSettings {
     bool LevelAdvance = true;
 };
 
+// How the running game stands with the high-score table. A new game or a
+// load opens it, game over makes it due, and the window takes a due game
+// once: game over may come several times for one game.
+enum class TableEntry : std::uint8_t {
+    Open,
+    Due,
+    Taken,
+};
+
 struct GameState {
     veltrix::Serpent Serpent;
     Cell Food;
@@ -71,6 +81,12 @@ struct GameState {
     // the pause command sets it; a new game and a loaded one clear it, save
     // dialogs and a cancelled load keep it. Never saved.
     bool Paused = false;
+    // The points of the whole game, for the high-score table: the caption's
+    // Score starts over at each level advance, these never do. A load sets
+    // them to what the file's game must have earned. Never saved.
+    std::int64_t GamePoints = 0;
+    // Never saved; see TableEntry.
+    veltrix::TableEntry TableEntry = TableEntry::Open;
     GameSettings Settings;
 };
 

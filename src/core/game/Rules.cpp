@@ -72,6 +72,7 @@ void AdvanceLevel(GameState& state, const GamePorts& ports) {
 void Eat(GameState& state, const GamePorts& ports) {
     PlayEffect(state, ports.Sound, SoundEffect::Eat);
     state.Score = WrappingAdd(state.Score, PointsPerFood);
+    state.GamePoints += PointsPerFood;
     ports.Caption.SetCaption(RunningCaption(state.Score, state.Level));
     if (state.Score >= LevelThreshold && state.Settings.LevelAdvance)
         AdvanceLevel(state, ports);
@@ -116,6 +117,8 @@ void NewGame(GameState& state, const GamePorts& ports) {
     state.Food = StartFood;
     PlayEffect(state, ports.Sound, SoundEffect::Start);
     state.Score = 0;
+    state.GamePoints = 0;
+    state.TableEntry = TableEntry::Open;
     ports.Caption.SetCaption(StartCaption());
     state.Running = true;
     state.Paused = false;
@@ -152,6 +155,18 @@ void GameOver(GameState& state, const GamePorts& ports) {
     const TextStyle style{"Arial", 255, 35};  // 255 is pure red (0x00BBGGRR)
     ports.Surface.DrawText(style, 100, 300, "GAME OVER!");
     state.Running = false;
+    if (state.TableEntry == TableEntry::Open) state.TableEntry = TableEntry::Due;
+}
+
+std::int64_t LoadedGamePoints(std::int32_t score, std::uint8_t level) {
+    const std::int64_t passed = level > 1 ? level - 1 : 0;
+    return std::int64_t{score} + passed * LevelThreshold;
+}
+
+bool TakeEndedGame(GameState& state) {
+    if (state.TableEntry != TableEntry::Due) return false;
+    state.TableEntry = TableEntry::Taken;
+    return true;
 }
 
 void TogglePause(GameState& state, const GamePorts& ports) {

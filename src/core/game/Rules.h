@@ -30,4 +30,12 @@ void GameOver(GameState& state, const GamePorts& ports);
 // next tick, which composes a whole frame.
 void TogglePause(GameState& state, const GamePorts& ports);
 
+// What a loaded game must have earned: its score plus a level's worth of
+// points for every level passed.
+std::int64_t LoadedGamePoints(std::int32_t score, std::uint8_t level);
+
+// True once for a game that has ended, the first time it is asked after
+// game over; the window then offers the game to the high-score table.
+bool TakeEndedGame(GameState& state);
+
 } // namespace veltrix

@@ -1,5 +1,6 @@
 #include "core/saves/SavedGameText.h"
 
+#include "core/game/Rules.h"
 #include "core/saves/FileError.h"
 
 namespace veltrix {
@@ -145,6 +146,9 @@ void StoreSavedGame(const SavedGameRecord& record, GameState& state) {
     state.Food = record.Food;
     state.Serpent.Direction = record.Direction;
     for (int k = 1; k <= record.Length; ++k) state.Serpent.Body[k] = record.Body[k];
+    // A loaded game is a new game for the high-score table.
+    state.GamePoints = LoadedGamePoints(record.Score, record.Level);
+    state.TableEntry = TableEntry::Open;
 }
 
 } // namespace veltrix

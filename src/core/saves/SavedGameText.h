@@ -65,7 +65,9 @@ private:
 SavedGameRecord ReadSavedGame(std::string_view text, bool cutShort = false);
 
 // Stores a checked record: the interval through StoredInterval, body
-// entries 1..Length; entries beyond Length keep their values.
+// entries 1..Length; entries beyond Length keep their values. The game's
+// points for the high-score table follow from its score and level, and the
+// table is open to it again.
 void StoreSavedGame(const SavedGameRecord& record, GameState& state);
 
 } // namespace veltrix

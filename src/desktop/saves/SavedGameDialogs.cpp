@@ -10,6 +10,7 @@
 #include <QLineEdit>
 
 #include "core/saves/SavedGameCommands.h"
+#include "desktop/saves/GameDataFolder.h"
 
 namespace {
 // The folder the dialog was configured with, kept on the dialog itself.
@@ -20,15 +21,6 @@ namespace {
 bool IsWritableFolder(const QString& path) {
     const QFileInfo info(path);
     return info.isDir() && info.isWritable();
-}
-
-// The XDG rules: an XDG_DATA_HOME that is empty or relative is ignored. A
-// relative one would be taken from the current directory, which the start
-// command makes the installed data folder.
-QString PlayersDataFolder() {
-    const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    if (QDir::isAbsolutePath(dataHome)) return QDir::cleanPath(dataHome);
-    return QDir::homePath() + QStringLiteral("/.local/share");
 }
 
 // The folder a dialog opens in: `folder`, made when missing. When it cannot
@@ -50,7 +42,7 @@ QString UsableSavesFolder(const QString& folder) {
 QString SavedGamesFolder(const QString& programFolder) {
     const QString beside = programFolder + QStringLiteral("/saves");
     if (IsWritableFolder(beside)) return beside;
-    return PlayersDataFolder() + QStringLiteral("/veltrix/saves");
+    return GameDataFolder() + QStringLiteral("/saves");
 }
 
 QString SavedGamesFolder() { return SavedGamesFolder(QCoreApplication::applicationDirPath()); }

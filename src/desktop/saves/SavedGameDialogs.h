@@ -11,10 +11,9 @@
 #include "core/game/GameState.h"
 
 // Where both dialogs open: "saves" beside the program when that folder
-// exists and can be written (a game run from its build folder), otherwise the
-// player's own data folder, $XDG_DATA_HOME/veltrix/saves (an installed game,
-// whose program folder is not the player's to write); an XDG_DATA_HOME that
-// is not absolute counts as unset, ~/.local/share.
+// exists and can be written (a game run from its build folder), otherwise
+// "saves" in the game's folder of the player's own data (an installed game,
+// whose program folder is not the player's to write): GameDataFolder().
 QString SavedGamesFolder(const QString& programFolder);
 QString SavedGamesFolder();  // for the running program
 

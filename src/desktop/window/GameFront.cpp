@@ -21,9 +21,11 @@ bool IsPopup(QObject* object) {
 }
 
 // Message boxes and file dialogs are the system's loops; the game's own
-// modal dialogs are not.
+// modal dialogs are not, except those marked to hold the game (the
+// high-score table's, over which the serpent cannot be steered).
 bool IsForeignDialog(QObject* object) {
-    return qobject_cast<QMessageBox*>(object) || qobject_cast<QFileDialog*>(object);
+    return qobject_cast<QMessageBox*>(object) || qobject_cast<QFileDialog*>(object) ||
+           (object && object->property("veltrixHoldsTicks").toBool());
 }
 
 } // namespace

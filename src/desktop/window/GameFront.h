@@ -27,7 +27,8 @@ public:
 
     // A menu, a message box (the error box too) or a file dialog is open:
     // each runs a loop the game does not own, so ticks wait. The game's own
-    // dialogs (the About box) do not hold them.
+    // dialogs do not hold them (the About box), except the high-score
+    // table's, which carry the property "veltrixHoldsTicks".
     bool TicksHeld() const;
     // Another program's window is in front: no ticks, and their timing
     // starts afresh on return.

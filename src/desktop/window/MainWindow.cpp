@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDate>
 #include <QFileDialog>
 #include <QKeySequence>
 #include <QLayout>
@@ -13,6 +14,7 @@
 #include "desktop/devices/InputReader.h"
 #include "desktop/devices/TickTimer.h"
 #include "desktop/saves/SavedGameDialogs.h"
+#include "desktop/scores/HighScores.h"
 #include "ui_mainwindow.h"
 #include "desktop/window/GameFront.h"
 #include "desktop/window/Guarded.h"
@@ -29,7 +31,8 @@ QIcon ProgramIcon() {
 
 MainWindow::MainWindow(veltrix::SoundInterface& sound, std::unique_ptr<veltrix::RandomInterface> random,
                      QWidget* parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui::MainWindow>()), sound_(sound), random_(std::move(random)) {
+    : QMainWindow(parent), ui(std::make_unique<Ui::MainWindow>()), sound_(sound), random_(std::move(random)),
+      scores_(std::make_unique<HighScores>()) {
     // Fixed window: system menu, minimise and close box, no maximise box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -111,6 +114,7 @@ void MainWindow::FormCreate() {
     savesFolder_ = SavedGamesFolder();
     Surface->StartLoadingPictures();
     ShowSettings();
+    scores_->ReportError = [this](const QString& message) { ShowErrorBox(this, message); };
     if (!random_) random_ = std::make_unique<veltrix::SeededRandom>(veltrix::SeededRandom::ClockSeed());
 }
 
@@ -143,6 +147,19 @@ void MainWindow::Guard(const std::function<void()>& body) {
     TimerFollowsState();
     Input->SetStartButtonWatched(State.Running);
     ShowSettings();
+    OfferEndedGame();
+}
+
+void MainWindow::OfferEndedGame() {
+    if (!veltrix::TakeEndedGame(State)) return;
+    const std::int64_t points = State.GamePoints;
+    const int level = State.Level;
+    const QString date = QDate::currentDate().toString(Qt::ISODate);
+    // After the tick: its frame is shown and the timer stopped before a
+    // dialog opens.
+    QMetaObject::invokeMethod(
+        this, [this, points, level, date] { Guard([&] { scores_->OfferGame(this, points, level, date); }); },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::TimerFollowsState() {
@@ -215,6 +232,10 @@ void MainWindow::togglePause() {
 
 void MainWindow::showAbout() {
     Guard([this] { RunAboutCommand(this, About); });
+}
+
+void MainWindow::showHighScores() {
+    Guard([this] { scores_->ShowTable(this); });
 }
 
 void MainWindow::quit() {

@@ -17,6 +17,7 @@ class TickTimer;
 class InputReader;
 class AboutDialog;
 class GameFront;
+class HighScores;
 
 class MainWindow : public QMainWindow, private veltrix::CaptionInterface {
     Q_OBJECT
@@ -37,6 +38,9 @@ public:
     QFileDialog* SaveDialog = nullptr;
     AboutDialog* About = nullptr;
 
+    // The high-score table, its file read at the first game over or showing.
+    HighScores& Scores() { return *scores_; }
+
     QAction* Item(const char* name) const;
     veltrix::GamePorts Ports();
 
@@ -50,6 +54,7 @@ public slots:
     // The player's pause and resume: the menu item, its keys and a pad's Start.
     void togglePause();
     void showAbout();
+    void showHighScores();
     void quit();
     void RunTick();
 
@@ -70,6 +75,9 @@ private:
     void Guard(const std::function<void()>& body);
     // Ticks on or off and their pace, as the game's state has them.
     void TimerFollowsState();
+    // A game that has just ended is offered to the high-score table once,
+    // queued after the tick or command that ended it.
+    void OfferEndedGame();
     // The menu's check marks follow State.Settings and State.Paused.
     void ShowSettings();
     void StartFailure(const QString& message);
@@ -78,6 +86,7 @@ private:
     std::unique_ptr<Ui::MainWindow> ui;
     veltrix::SoundInterface& sound_;
     std::unique_ptr<veltrix::RandomInterface> random_;
+    std::unique_ptr<HighScores> scores_;
     bool startFailed_ = false;
     bool iconSet_ = false;
     QString savesFolder_;  // decided once, at start

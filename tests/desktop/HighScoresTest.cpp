@@ -1,0 +1,280 @@
+// The high-score table on the desktop: the damaged file set aside with its
+// message, writes that fail leaving the old file, and a game's end asking
+// for the name of a game that reaches the table.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <deque>
+#include <functional>
+
+#include "../core/SavesFilesFixture.h"
+#include "GameDoubles.h"
+#include "QtPrinting.h"
+#include "core/saves/FileError.h"
+#include "core/scores/ScoresFile.h"
+#include "desktop/devices/TickTimer.h"
+#include "desktop/scores/HighScores.h"
+#include "desktop/scores/ScoreDialogs.h"
+#include "desktop/window/GameFront.h"
+#include "desktop/window/MainWindow.h"
+
+namespace {
+
+using veltrix::testing::FaultyFileSystem;
+
+// Answers the modal windows as they come, one step each, in order; a window
+// nobody expected is recorded and closed.
+class DialogScript {
+public:
+    using Step = std::function<void(QWidget*)>;
+    DialogScript() {
+        poll_.setInterval(10);
+        QObject::connect(&poll_, &QTimer::timeout, [this] { Look(); });
+        poll_.start();
+    }
+    void Expect(const QString& name, Step step) { steps_.push_back({name, std::move(step)}); }
+    bool Done() const { return steps_.empty() && !busy_; }
+    QStringList seen;
+
+private:
+    void Look() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == last_ || busy_) return;
+        last_ = modal;
+        seen << modal->objectName();
+        if (steps_.empty() || steps_.front().first != modal->objectName()) {
+            seen.last() += " (unexpected)";
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+            return;
+        }
+        Step step = std::move(steps_.front().second);
+        steps_.pop_front();
+        // Outside this timer's handler: a step may open a nested loop.
+        busy_ = true;
+        QTimer::singleShot(0, modal, [this, step, modal] {
+            busy_ = false;
+            step(modal);
+        });
+    }
+    QTimer poll_;
+    QPointer<QWidget> last_;
+    bool busy_ = false;
+    std::deque<std::pair<QString, Step>> steps_;
+};
+
+QStringList Column(QWidget* dialog, int column) {
+    auto* rows = dialog->findChild<QTableWidget*>("scoresTable");
+    QStringList cells;
+    for (int row = 0; row < rows->rowCount(); ++row) cells << rows->item(row, column)->text();
+    return cells;
+}
+
+// Rows shown in bold: the marked one.
+QList<int> MarkedRows(QWidget* dialog) {
+    auto* rows = dialog->findChild<QTableWidget*>("scoresTable");
+    QList<int> marked;
+    for (int row = 0; row < rows->rowCount(); ++row)
+        if (rows->item(row, 1)->font().bold()) marked << row;
+    return marked;
+}
+
+void Click(QWidget* dialog, const char* button) { dialog->findChild<QPushButton*>(button)->click(); }
+
+class HighScoresTest : public veltrix::testing::SavesFolder {
+protected:
+    QString File() const { return QString::fromStdString(Path("scores")); }
+    std::string Table(const std::string& last, const std::string& rows) {
+        return "veltrix high scores 1\nlast\t" + last + "\n" + rows;
+    }
+};
+
+// The file is read at the first showing; a damaged one keeps its bytes
+// under a new name, which the message gives, and the table starts empty.
+TEST_F(HighScoresTest, ADamagedFileIsSetAsideWithAMessage) {
+    Put(Path("scores"), "veltrix high scores 1\nlast\tme\n100\tx\t2026-12-13\tme\n");
+    HighScores scores;
+    scores.SetFilePath(File());
+    QString message;
+    QStringList shown;
+    DialogScript script;
+    script.Expect("ScoresFileBox", [&](QWidget* box) {
+        message = static_cast<QMessageBox*>(box)->text();
+        static_cast<QMessageBox*>(box)->accept();
+    });
+    script.Expect("HighScoresDialog", [&](QWidget* dialog) {
+        shown = Column(dialog, 1);
+        shown << (dialog->findChild<QLabel*>()->isVisible() ? "no scores yet" : "");
+        Click(dialog, "closeButton");
+    });
+    scores.ShowTable(nullptr);
+    EXPECT_EQ(script.seen, (QStringList{"ScoresFileBox", "HighScoresDialog"}));
+    const std::set<std::string> names = Names();
+    ASSERT_EQ(names.size(), 1u);
+    const std::string aside = *names.begin();
+    EXPECT_EQ(aside.rfind("scores.damaged-", 0), 0u) << aside;
+    EXPECT_EQ(Contents(Path(aside)), "veltrix high scores 1\nlast\tme\n100\tx\t2026-12-13\tme\n");
+    EXPECT_TRUE(message.contains(QString::fromStdString(Path(aside)))) << message.toStdString();
+    EXPECT_TRUE(scores.Table(nullptr).Rows.empty());
+
+    // Read once: showing it again asks nothing more of the file.
+    script.Expect("HighScoresDialog", [&](QWidget* dialog) { Click(dialog, "closeButton"); });
+    scores.ShowTable(nullptr);
+    EXPECT_EQ(script.seen.size(), 3);
+}
+
+// Emptying asks first; a No keeps every row, a Yes writes an empty table
+// that keeps the last name, and a write that fails says so in the error
+// box's words and leaves the old file and the rows.
+TEST_F(HighScoresTest, TheEmptyButtonAsksAndAFailedWriteKeepsTheOldFile) {
+    const std::string before = Table("me", "300\t2\t2026-12-01\tme\n200\t1\t2026-12-02\tyou\n");
+    struct Case {
+        const char* what;
+        QMessageBox::StandardButton answer;
+        int writeError;
+        QStringList namesAfter;
+        std::string fileAfter;
+        QStringList errors;
+    } cases[] = {
+        {"No", QMessageBox::No, 0, {"me", "you"}, before, {}},
+        {"Yes, disk full", QMessageBox::Yes, ENOSPC, {"me", "you"}, before, {"Disk full"}},
+        {"Yes", QMessageBox::Yes, 0, {}, Table("me", ""), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put(Path("scores"), before);
+        FaultyFileSystem fs;
+        fs.writeError = c.writeError;
+        if (c.writeError) fs.writeAllowance = 5;
+        HighScores scores(fs);
+        scores.SetFilePath(File());
+        QStringList errors;
+        scores.ReportError = [&](const QString& text) { errors << text; };
+        QStringList namesAfter;
+        DialogScript script;
+        script.Expect("HighScoresDialog", [](QWidget* dialog) { Click(dialog, "emptyButton"); });
+        script.Expect("EmptyQuestion", [&](QWidget* box) { static_cast<QMessageBox*>(box)->done(c.answer); });
+        script.Expect("HighScoresDialog", [&](QWidget* dialog) {
+            namesAfter = Column(dialog, 1);
+            Click(dialog, "closeButton");
+        });
+        scores.ShowTable(nullptr);
+        EXPECT_TRUE(script.Done()) << script.seen.join(", ").toStdString();
+        EXPECT_EQ(namesAfter, c.namesAfter);
+        EXPECT_EQ(Contents(Path("scores")), c.fileAfter);
+        EXPECT_EQ(errors, c.errors);
+        EXPECT_EQ(Names(), std::set<std::string>{"scores"}) << "nothing left beside it";
+    }
+}
+
+TEST_F(HighScoresTest, AFailedWriteOfANewRowKeepsTheOldFile) {
+    const std::string before = Table("me", "300\t2\t2026-12-01\tme\n");
+    Put(Path("scores"), before);
+    FaultyFileSystem fs;
+    fs.writeError = ENOSPC;
+    fs.writeAllowance = 10;
+    HighScores scores(fs);
+    scores.SetFilePath(File());
+    DialogScript script;
+    script.Expect("ScoreNameDialog", [](QWidget* dialog) { static_cast<QDialog*>(dialog)->accept(); });
+    EXPECT_THROW(scores.OfferGame(nullptr, 500, 3, "2026-12-13"), veltrix::FileError);
+    EXPECT_EQ(Contents(Path("scores")), before);
+    EXPECT_EQ(Names(), std::set<std::string>{"scores"});
+}
+
+// Play in the window until the serpent has eaten `meals` times and then run
+// into the top wall; the ticks come from the test.
+void PlayAndDie(MainWindow& window, int meals) {
+    window.Item("newGameAction")->trigger();
+    for (int meal = 0; meal < meals; ++meal) {
+        const veltrix::Cell head = window.State.Serpent.Body[1];
+        window.State.Food = {head.X, head.Y - veltrix::CellSize};
+        window.RunTick();
+    }
+    while (window.State.Running) window.RunTick();
+}
+
+// A game whose points reach the table asks for the name (the last one
+// entered, else the system user's, is offered), enters the row with the
+// game's level and today's date, and shows the table with it marked. A game
+// without points asks nothing and writes nothing.
+TEST_F(HighScoresTest, AGameThatReachesTheTableAsksForTheName) {
+    veltrix::testing::RecordingSound sound;
+    // Food after a meal lies at the origin, away from the serpent's way up.
+    MainWindow window{sound, std::make_unique<veltrix::testing::ScriptedRandom>()};
+    window.Scores().SetFilePath(File());
+    DialogScript script;
+
+    PlayAndDie(window, 0);
+    QApplication::processEvents();  // the queued offer of the ended game
+    EXPECT_TRUE(script.seen.isEmpty()) << script.seen.join(", ").toStdString();
+    EXPECT_EQ(Names(), std::set<std::string>{});
+
+    QString offered;
+    QList<int> marked;
+    const auto answer = [&](const QString& name) {
+        script.Expect("ScoreNameDialog", [&, name](QWidget* dialog) {
+            auto* edit = dialog->findChild<QLineEdit*>("nameEdit");
+            offered = edit->text();
+            edit->setText(name);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        script.Expect("HighScoresDialog", [&](QWidget* dialog) {
+            marked = MarkedRows(dialog);
+            EXPECT_TRUE(window.Front->TicksHeld()) << "the table holds the game";
+            Click(dialog, "closeButton");
+        });
+    };
+    answer("  Ada\tL. ");
+    PlayAndDie(window, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return script.Done(); }, 5000)) << script.seen.join(", ").toStdString();
+    EXPECT_EQ(offered, SystemUserName());
+    EXPECT_EQ(marked, QList<int>{0});
+    const std::string today = QDate::currentDate().toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(Contents(Path("scores")), Table("Ada L.", "20\t1\t" + today + "\tAda L.\n"));
+
+    answer("Bo");
+    PlayAndDie(window, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return script.Done(); }, 5000)) << script.seen.join(", ").toStdString();
+    EXPECT_EQ(offered, "Ada L.") << "the last name entered is offered";
+    EXPECT_EQ(marked, QList<int>{1});
+    EXPECT_EQ(Contents(Path("scores")), Table("Bo", "20\t1\t" + today + "\tAda L.\n10\t1\t" + today + "\tBo\n"));
+    EXPECT_EQ(script.seen, (QStringList{"ScoreNameDialog", "HighScoresDialog", "ScoreNameDialog", "HighScoresDialog"}));
+    window.Timer->SetEnabled(false);
+}
+
+// The menu item shows the table with nothing marked, and the game waits.
+TEST_F(HighScoresTest, TheMenuItemShowsTheTable) {
+    Put(Path("scores"), Table("me", "300\t2\t2026-12-01\tme\n"));
+    veltrix::testing::RecordingSound sound;
+    MainWindow window{sound};
+    window.Scores().SetFilePath(File());
+    window.Item("newGameAction")->trigger();
+    QStringList names;
+    QList<int> marked{-1};
+    bool held = false;
+    DialogScript script;
+    script.Expect("HighScoresDialog", [&](QWidget* dialog) {
+        names = Column(dialog, 1) + Column(dialog, 2) + Column(dialog, 3) + Column(dialog, 4);
+        marked = MarkedRows(dialog);
+        held = window.Front->TicksHeld();
+        Click(dialog, "closeButton");
+    });
+    window.Item("highScoresAction")->trigger();
+    EXPECT_EQ(names, (QStringList{"me", "300", "2", "2026-12-01"}));
+    EXPECT_TRUE(marked.isEmpty());
+    EXPECT_TRUE(held);
+    EXPECT_TRUE(window.State.Running);
+    window.Timer->SetEnabled(false);
+}
+
+} // namespace
