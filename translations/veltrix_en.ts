@@ -95,6 +95,68 @@
     </message>
 </context>
 <context>
+    <name>HighScores</name>
+    <message>
+        <source>高分榜文件已损坏或无法读取，已改名保存为：
+%1
+高分榜从空白重新开始。</source>
+        <translation>The high-score file is damaged or cannot be read. It has been kept under a new name:
+%1
+The high-score table starts empty.</translation>
+    </message>
+    <message>
+        <source>高分榜文件已损坏或无法读取，也无法改名：
+%1
+它保持原样；本次运行的成绩不会写入文件。</source>
+        <translation>The high-score file is damaged or cannot be read, and it cannot be renamed:
+%1
+It stays as it is; the scores of this run will not be written to it.</translation>
+    </message>
+</context>
+<context>
+    <name>HighScoresDialog</name>
+    <message>
+        <source>高分榜</source>
+        <translation>High Scores</translation>
+    </message>
+    <message>
+        <source>名次</source>
+        <translation>Rank</translation>
+    </message>
+    <message>
+        <source>名字</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>得分</source>
+        <translation>Points</translation>
+    </message>
+    <message>
+        <source>关</source>
+        <translation>Level</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>还没有成绩。</source>
+        <translation>No scores yet.</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Empty</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>确定要清空高分榜吗？所有成绩都将删除。</source>
+        <translation>Empty the high-score table? All scores will be deleted.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Veltrix(多媒体版)    得分:0    第1关</source>
@@ -140,12 +202,40 @@
         <source>退出(&amp;Q)</source>
         <translation>&amp;Quit</translation>
     </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>高分榜(&amp;H)</source>
+        <translation>&amp;High Scores</translation>
+    </message>
+</context>
+<context>
+    <name>Pause</name>
+    <message>
+        <source>暂停</source>
+        <translation>Paused</translation>
+    </message>
 </context>
 <context>
     <name>SavedGameDialogs</name>
     <message>
         <source>savl (*.savl)</source>
         <translation>Saved games (*.savl)</translation>
+    </message>
+</context>
+<context>
+    <name>ScoreNameDialog</name>
+    <message>
+        <source>高分榜</source>
+        <translation>High Scores</translation>
+    </message>
+    <message>
+        <source>本局得分 %1，进入了高分榜！
+请输入你的名字：</source>
+        <translation>This game scored %1 points and made the high-score table!
+Please enter your name:</translation>
     </message>
 </context>
 <context>
