@@ -74,7 +74,8 @@ std::optional<QString> AskPlayerName(QWidget* owner, const QString& suggested, s
     if (owner && owner->isVisible()) {
         dialog.adjustSize();
         const QRect field = owner->geometry();
-        dialog.move(field.center().x() - dialog.width() / 2, field.top() + field.height() * 2 / 3 - dialog.height() / 2);
+        dialog.move(field.center().x() - dialog.width() / 2,
+                    field.top() + field.height() * 3 / 4 - dialog.height() / 2);
     }
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QString name = ForTable(edit->text());
