@@ -128,6 +128,27 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"Digit4OnWayland", Qt::Key_4, {}, None, 0, 0x34}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// P reaches the window as a shortcut; the key in its place counts as well
+// when the layout prints no P there, and only once per press.
+TEST_F(InputReaderTest, KeyInPsPlaceAsksForThePauseWhereItPrintsNoP) {
+    constexpr quint32 ScanP = 33;
+    QSignalSpy pauses(&input, &InputReader::PauseKeyPressed);
+    struct Press { const char* what; int key; quint32 scan; bool autoRepeat; int pausesAfter; };
+    const Press presses[] = {
+        {"Russian Ze in P's place", 0x0417, ScanP, false, 1},
+        {"its auto-repeat", 0x0417, ScanP, true, 1},
+        {"P itself, left to the shortcut", Qt::Key_P, ScanP, false, 1},
+        {"Dvorak L in P's place", Qt::Key_L, ScanP, false, 2},
+        {"Ze without a scan code", 0x0417, 0, false, 2},
+    };
+    for (const Press& p : presses) {
+        Key(QEvent::KeyPress, p.key, Qt::NoModifier, p.scan, p.autoRepeat);
+        Key(QEvent::KeyRelease, p.key, Qt::NoModifier, p.scan, p.autoRepeat);
+        EXPECT_EQ(pauses.count(), p.pausesAfter) << p.what;
+        EXPECT_EQ(input.Poll(), None) << p.what;
+    }
+}
+
 TEST_F(InputReaderTest, LayoutSwitchedWhileHeldStillLetsGo) {
     constexpr quint32 ScanH = 43;
     Press(0x0420, {}, ScanH);

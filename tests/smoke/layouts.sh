@@ -2,7 +2,8 @@
 # H, J, K and L steer by their place on the keyboard under any layout: with
 # a Russian, Greek or Dvorak layout set on the X server, the keys where
 # QWERTY has H J K L turn the serpent whatever letters they print, and a
-# Latin letter elsewhere does not. Loading and saving run under the US layout.
+# Latin letter elsewhere does not; P pauses there too. Loading and saving run
+# under the US layout.
 source "$(dirname "$0")/common.bash"
 start_display
 start_game
@@ -61,6 +62,22 @@ for case in "${cases[@]}"; do
   got=$(saved_value "$WORK/saved/turn-$n.savl" 7)
   [[ "$got" == "$heading" ]] || fail "$what: heading $got, not $heading"
 done
+
+# The pause key P counts under a Russian layout too, where it prints з.
+load_game "$WORK/up.savl"
+setxkbmap ru
+keys Cyrillic_ze
+shot_drawing_area "$WORK/paused.png"
+sleep 1
+shot_drawing_area "$WORK/still-paused.png"
+[[ "$(compare -metric AE "$WORK/paused.png" "$WORK/still-paused.png" null: 2>&1 || true)" == 0 ]] \
+  || fail "Cyrillic_ze under ru did not pause the game"
+keys Cyrillic_ze
+sleep 1
+shot_drawing_area "$WORK/resumed.png"
+[[ "$(compare -metric AE "$WORK/paused.png" "$WORK/resumed.png" null: 2>&1 || true)" != 0 ]] \
+  || fail "Cyrillic_ze under ru did not resume the game"
+setxkbmap us
 
 quit_game
 echo "layouts smoke test passed"

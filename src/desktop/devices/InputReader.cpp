@@ -154,7 +154,9 @@ bool InputReader::FromWatchedWindow(QObject* receiver) const {
 bool InputReader::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress:
-        if (FromWatchedWindow(watched)) KeyPressed(static_cast<QKeyEvent&>(*event));
+        // The pause key is taken here: passed on, it would come again from
+        // every widget up to the window.
+        if (FromWatchedWindow(watched)) return KeyPressed(static_cast<QKeyEvent&>(*event));
         break;
     case QEvent::KeyRelease:
         if (FromWatchedWindow(watched)) KeyReleased(static_cast<QKeyEvent&>(*event));
@@ -165,13 +167,18 @@ bool InputReader::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void InputReader::KeyPressed(const QKeyEvent& event) {
+bool InputReader::KeyPressed(const QKeyEvent& event) {
     // Auto-repeat presses are let in: a key held while the window was away
     // counts again from its next repeat.
-    if (!KeysRead()) return;
+    if (!KeysRead()) return false;
+    if (event.nativeScanCode() != 0 && QwertyKeyAt(event.nativeScanCode()) == Qt::Key_P &&
+        event.key() != Qt::Key_P) {
+        if (!event.isAutoRepeat()) emit PauseKeyPressed();
+        return true;
+    }
     const Direction direction = KeyDirection(event.key(), event.nativeScanCode(), KeyModifiers(event));
-    if (direction == Direction::None) return;
-    held_.insert(PhysicalKey(event), direction);
+    if (direction != Direction::None) held_.insert(PhysicalKey(event), direction);
+    return false;
 }
 
 void InputReader::KeyReleased(const QKeyEvent& event) {

@@ -43,6 +43,9 @@ public:
 signals:
     // A fresh press of Start on a game controller.
     void StartButtonPressed();
+    // The key in P's place, when the layout prints another letter there;
+    // P itself reaches the window as its menu item's shortcut.
+    void PauseKeyPressed();
 
 public slots:
     // Releases that happen while keys do not count are never seen: call
@@ -65,7 +68,8 @@ protected:
 private:
     bool KeysRead() const;
     bool FromWatchedWindow(QObject* receiver) const;
-    void KeyPressed(const QKeyEvent& event);
+    // True when the press is taken and goes no further.
+    bool KeyPressed(const QKeyEvent& event);
     void KeyReleased(const QKeyEvent& event);
 
     QPointer<QWidget> window_;

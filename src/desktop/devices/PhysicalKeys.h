@@ -7,5 +7,6 @@
 
 // The Qt key that a US QWERTY keyboard prints on the physical key with
 // `nativeScanCode` (QKeyEvent::nativeScanCode(), not 0), for the keys the
-// game reads by their place: Qt::Key_H, Key_J, Key_K or Key_L; 0 for any other.
+// game reads by their place: Qt::Key_H, Key_J, Key_K, Key_L or Key_P; 0 for
+// any other.
 int QwertyKeyAt(quint32 nativeScanCode);

@@ -10,6 +10,7 @@ int QwertyKeyAt(quint32 nativeScanCode) {
     case 44: return Qt::Key_J;
     case 45: return Qt::Key_K;
     case 46: return Qt::Key_L;
+    case 33: return Qt::Key_P;
     default: return 0;
     }
 }

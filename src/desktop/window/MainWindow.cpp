@@ -77,6 +77,7 @@ MainWindow::MainWindow(veltrix::SoundInterface& sound, std::unique_ptr<veltrix::
     Input->setObjectName("Input");
     Front->Attach(*Input);
     connect(Input, &InputReader::StartButtonPressed, this, &MainWindow::togglePause);
+    connect(Input, &InputReader::PauseKeyPressed, this, &MainWindow::togglePause);
 
     // The menu shows the first key. Shortcuts of the window: they count only
     // while it is the active window, not while a file dialog or the About box is.
