@@ -249,8 +249,11 @@ done
 ((changes == 2)) || fail "the running game drew no new frames"
 
 # Each kind of key for Left turns the serpent: held for a whole tick, the
-# turn is read from a saved game.
-for key in Left h KP_4; do
+# turn is read from a saved game. H, J, K and L count by their place, and
+# wtype's keyboard puts every letter on a key of its own choosing, so H's
+# place cannot be pressed from here; smoke.layouts presses it on X11, whose
+# key codes Qt reports the same way on Wayland.
+for key in Left KP_4; do
   load_game "$slow"
   keys -P "$key" -s 900 -p "$key"
   saved=$PLAYER_HOME/saved/turn-$key.savl
