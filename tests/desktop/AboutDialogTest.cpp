@@ -74,7 +74,7 @@ TEST_F(AboutDialogTest, ControlsSitWhereDescribed) {
     const Placement table[] = {
         {"iconLabel", 136, 8, 32, 32},      {"nameLabel", 88, 50, -1, -1},       {"versionLabel", 127, 70, -1, -1},
         {"homePageLink", 101, 89, -1, -1}, {"mailCaption", 8, 114, 88, -1},       {"mailLink", 100, 113, -1, -1},
-        {"instructions", 35, 136, 246, 81},      {"closeButton", 208, 224, 75, 25},
+        {"instructions", 35, 136, 246, 81},      {"englishInstructions", 35, 136, 246, 81},      {"closeButton", 208, 224, 75, 25},
     };
     for (const Placement& p : table) {
         SCOPED_TRACE(p.name);
@@ -125,8 +125,7 @@ TEST_F(AboutDialogTest, ShowsItsTexts) {
                                                           "    不能碰到自己的身体。"));
     EXPECT_TRUE(Control<QPlainTextEdit>(*dialog, "instructions")->isReadOnly());
     EXPECT_EQ(Control<QPlainTextEdit>(*dialog, "instructions")->frameShadow(), QFrame::Plain);
-    // One instructions box, translated with the rest: no second language waits hidden.
-    EXPECT_EQ(dialog->findChildren<QPlainTextEdit*>().size(), 1);
+    EXPECT_TRUE(Control<QPlainTextEdit>(*dialog, "englishInstructions")->toPlainText().startsWith(QStringLiteral("How to play:")));
     EXPECT_EQ(Control<QLabel>(*dialog, "iconLabel")->size(), QSize(32, 32));
 }
 
@@ -173,6 +172,7 @@ TEST_F(AboutDialogTest, FontsAndLinkLook) {
 TEST_F(AboutDialogTest, ButtonHasFocusFirstAndMemoNext) {
     ShowActive();
     EXPECT_EQ(QApplication::focusWidget(), Control<QPushButton>(*dialog, "closeButton"));
+    EXPECT_FALSE(Control<QPlainTextEdit>(*dialog, "englishInstructions")->isVisible());
     QTest::keyClick(Control<QPushButton>(*dialog, "closeButton"), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), Control<QPlainTextEdit>(*dialog, "instructions"));
     QTest::keyClick(Control<QPlainTextEdit>(*dialog, "instructions"), Qt::Key_Tab);
