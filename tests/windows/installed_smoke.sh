@@ -194,10 +194,21 @@ hollow_boxes() {
       }' | tr '\n' ' '
 }
 
-# Types NAME into the file dialog's name box.
+# Puts NAME into the file dialog's name box. Letters outside ASCII are
+# pasted: xdotool types them through one borrowed key whose meaning it
+# changes for each letter, and Wine reads them all with the first one.
 type_name() {
   sleep 0.5
-  xdotool type --delay 60 "$1"
+  xdotool key ctrl+a
+  if LC_ALL=C grep -q '^[ -~]*$' <<<"$1"; then
+    xdotool type --delay 60 "$1"
+  else
+    [[ -n $CLIPBOARD_PID ]] && { kill "$CLIPBOARD_PID" 2>/dev/null || true; wait "$CLIPBOARD_PID" 2>/dev/null || true; }
+    printf '%s' "$1" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+    CLIPBOARD_PID=$!
+    sleep 0.3
+    xdotool key ctrl+v
+  fi
   sleep 0.3
 }
 
