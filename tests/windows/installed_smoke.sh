@@ -345,8 +345,9 @@ boxes=$(hollow_boxes "$WORK/menu.png")
 
 # -------------------------------------------------- a new game and its sound
 # Heading up from (100, 400) the serpent reaches the top wall on the 17th
-# tick; Right turns it well before.
+# tick; Right turns it well before, and well above the food's row 350.
 keys alt+g n
+sleep 0.3
 xdotool keydown Right
 sleep 0.3
 xdotool keyup Right
