@@ -251,6 +251,7 @@ check_turn() {
     3) ((head_x < x)) ;;
     4) ((head_x > x)) ;;
   esac || fail "$key: the head went from ($x, $y) to ($head_x, $head_y)"
+  echo "$key turned the serpent: heading $heading, head from ($x, $y) to ($head_x, $head_y)"
 }
 
 # ---------------------------------------------------------------- the prefix
@@ -262,6 +263,7 @@ locale_name=$(run_wine 30 reg query 'HKCU\Control Panel\International' /v Locale
 [[ $locale_name == zh-CN ]] || fail "Wine did not take the Chinese locale: LocaleName '$locale_name'"
 appdata=$(unix_path "$(windows_variable APPDATA)")
 [[ -d $appdata ]] || fail "no APPDATA folder in the prefix: '$appdata'"
+echo "a Wine prefix in the zh-CN locale"
 
 # ------------------------------------------------------- install, or unpack
 if [[ $MODE == installer ]]; then
@@ -293,7 +295,8 @@ game=$(file_in "$install_dir" 'veltrix.exe')
 for dll in Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll SDL2.dll; do
   [[ -n $(file_in "$install_dir" "$dll") ]] || fail "$dll is missing beside the game"
 done
-[[ -n $(file_in "$install_dir/platforms" qwindows.dll) ]] || fail "Qt's platform plug-in platforms/qwindows.dll is missing"
+[[ -n $(file_in "$install_dir/platforms" qwindows.dll)$(file_in "$install_dir/plugins/platforms" qwindows.dll) ]] \
+  || fail "Qt's platform plug-in qwindows.dll is missing (neither platforms/ nor plugins/platforms/)"
 for sound in begin eat level over; do
   [[ -n $(file_in "$install_dir/sounds" "$sound.wav") ]] || fail "sounds/$sound.wav is missing"
 done
@@ -304,9 +307,9 @@ if [[ $MODE == folder ]]; then
   saves=$install_dir/saves
   [[ -d $saves ]] || fail "the portable folder has no saves folder"
 else
-  saves=$appdata/veltrix/saves
+  saves=$appdata/Veltrix/saves
 fi
-unreachable_table "$appdata/veltrix/scores"
+unreachable_table "$appdata/Veltrix/scores"
 
 # ------------------------------------------------------------ start the game
 audio=$WORK/audio.raw
@@ -366,6 +369,7 @@ for i in $(seq 30); do
 done
 awk -v s="$heard" 'BEGIN { exit !(s > 0.45 && s < 0.7) }' \
   || fail "heard ${heard} s of sound after a new game, not the 0.55 s start effect"
+echo "a new game played ${heard} s of sound"
 
 # --------------------------------------- a save under a Chinese name, steering
 first=存档一
@@ -373,6 +377,7 @@ type_name "$first"
 keys Return
 wait_saved "$first"
 saved=$WAITED
+echo "saved ${saved#"$WINEPREFIX/"}"
 check_turn "$saved" Right 4 100 400
 previous=$saved
 for step in "Down 2 down" "Left 3 left" "Up 1 up"; do
@@ -399,6 +404,7 @@ done
 [[ $(saved_value "$reloaded" 9) == "$(saved_value "$saved" 9)" ]] \
   || fail "the loaded game's head is on row $(saved_value "$reloaded" 9), saved on $(saved_value "$saved" 9)"
 (($(saved_value "$reloaded" 8) >= $(saved_value "$saved" 8))) || fail "the loaded game's head is left of the saved one"
+echo "$first.savl loaded back: heading right again on row $(saved_value "$reloaded" 9)"
 
 # ----------------------------------------------------------- About and Quit
 keys alt+a
@@ -407,6 +413,7 @@ about=$(wait_window 关于 50)
 [[ -n ${SMOKE_SHOT_DIR:-} ]] && timeout 20 import -window "$about" "$SMOKE_SHOT_DIR/windows-about.png" 2>/dev/null || true
 keys Return
 wait_window_gone 关于 || fail "Enter did not close the About box"
+echo "the About box 关于 opened and closed"
 
 xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
 keys alt+q
@@ -434,6 +441,7 @@ if [[ $MODE == installer ]]; then
   for file in "$saved" "$reloaded"; do
     [[ -f $file ]] || fail "the uninstaller removed the save $file"
   done
+  echo "uninstalled; the saves stay"
 fi
 
 echo "installed smoke test passed"
