@@ -37,16 +37,19 @@ WINDOW="" GAME_PID="" CLIPBOARD_PID=""
 LOCALE_ENV=()
 # Qt's own dialogs follow the Chinese locale.
 SAVE_TITLE=另存为 OPEN_TITLE=打开
-# Dark pixels of the menu bar's texts, well above the three "(G)", "(A)" and
-# "(Q)" alone.
-MENU_INK=150
+# Dark pixels of the menu bar's texts: about 315, of which "(G)", "(A)" and
+# "(Q)" make 145; so the Chinese words must be there too.
+MENU_INK=230
 
 cleanup() {
   local status=$?
   trap - EXIT
-  [[ -d $WINEPREFIX ]] && timeout 30 wineserver -k >/dev/null 2>&1 || true
-  [[ -n $GAME_PID ]] && { kill "$GAME_PID" 2>/dev/null || true; wait "$GAME_PID" 2>/dev/null || true; }
-  [[ -n $CLIPBOARD_PID ]] && { kill "$CLIPBOARD_PID" 2>/dev/null || true; wait "$CLIPBOARD_PID" 2>/dev/null || true; }
+  # Quietly: the shell would report each of them as killed.
+  {
+    [[ -d $WINEPREFIX ]] && { timeout 30 wineserver -k; timeout 30 wineserver -w; }
+    [[ -n $GAME_PID ]] && { kill "$GAME_PID"; wait "$GAME_PID"; }
+    [[ -n $CLIPBOARD_PID ]] && { kill "$CLIPBOARD_PID"; wait "$CLIPBOARD_PID"; }
+  } >/dev/null 2>&1 || true
   display_stop
   rm -rf "$WORK"
   exit "$status"
@@ -348,9 +351,10 @@ boxes=$(hollow_boxes "$WORK/menu.png")
 
 # -------------------------------------------------- a new game and its sound
 # Heading up from (100, 400) the serpent reaches the top wall on the 17th
-# tick; Right turns it well before, and well above the food's row 350.
+# tick; Right turns it halfway there, well above the food's row 350, which
+# leaves the other three turns room below.
 keys alt+g n
-sleep 0.3
+sleep 0.5
 xdotool keydown Right
 sleep 0.3
 xdotool keyup Right
