@@ -105,10 +105,10 @@ chinese_locale() {
 }
 
 # A Windows path as the Unix path it names in this prefix.
-unix_path() { run_wine 30 winepath -u "$1" 2>/dev/null | tr -d '\r'; }
+unix_path() { run_wine 30 winepath -u "$1" 2>/dev/null | tr -d '\r' || true; }
 
 # The value of a Windows environment variable inside the prefix.
-windows_variable() { run_wine 30 cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
+windows_variable() { run_wine 30 cmd /c echo "%$1%" 2>/dev/null | tr -d '\r' || true; }
 
 # The game's entry under the uninstall keys, as lines NAME<TAB>VALUE (the
 # key itself as "Key").
@@ -136,7 +136,7 @@ uninstall_entry() {
 entry_value() { awk -F'\t' -v name="$2" '$1 == name { print $2; exit }' <<<"$1"; }
 
 # The first file in DIR (not below it) whose name matches PATTERN in any case.
-file_in() { find "$1" -maxdepth 1 -iname "$2" -print -quit 2>/dev/null; }
+file_in() { find "$1" -maxdepth 1 -iname "$2" -print -quit 2>/dev/null || true; }
 
 # Waits for a visible window titled exactly TITLE (compared here: xdotool's
 # patterns may not know UTF-8) and prints its id.
@@ -183,7 +183,7 @@ sound_heard() {
   cp "$1" "$WORK/heard.raw"
   sox -t raw -r 44100 -e signed-integer -b 16 -c 2 "$WORK/heard.raw" "$WORK/heard.wav" \
     silence 1 1 0.5% reverse silence 1 1 0.5% reverse 2>/dev/null || { echo 0; return; }
-  soxi -D "$WORK/heard.wav"
+  soxi -D "$WORK/heard.wav" 2>/dev/null || echo 0
 }
 
 # Ink shapes in a picture that are the outline of a rectangle and nothing
@@ -262,7 +262,7 @@ chinese_locale
 display_start "$WORK" || fail "no X server"
 run_wine 180 wineboot -i >"$WORK/wineboot.log" 2>&1 || fail "wineboot could not make the prefix: $(tail -n 3 "$WORK/wineboot.log")"
 locale_name=$(run_wine 30 reg query 'HKCU\Control Panel\International' /v LocaleName 2>/dev/null | tr -d '\r' \
-              | awk '$1 == "LocaleName" { print $3 }')
+              | awk '$1 == "LocaleName" { print $3 }' || true)
 [[ $locale_name == zh-CN ]] || fail "Wine did not take the Chinese locale: LocaleName '$locale_name'"
 appdata=$(unix_path "$(windows_variable APPDATA)")
 [[ -d $appdata ]] || fail "no APPDATA folder in the prefix: '$appdata'"
@@ -344,9 +344,10 @@ menu_height=$((HEIGHT - 576))
 timeout 20 import -window "$WINDOW" "$WORK/window.png" || fail "no screenshot of the game window"
 convert "$WORK/window.png" -crop "502x$menu_height+0+0" +repage "$WORK/menu.png"
 [[ -n ${SMOKE_SHOT_DIR:-} ]] && mkdir -p "$SMOKE_SHOT_DIR" && cp "$WORK/menu.png" "$SMOKE_SHOT_DIR/windows-menu.png"
-ink=$(convert "$WORK/menu.png" -colorspace gray -fx 'u<0.4' -format '%[fx:int(mean*w*h)]' info:)
+ink=$(convert "$WORK/menu.png" -colorspace gray -fx 'u<0.4' -format '%[fx:int(mean*w*h)]' info:) \
+  || fail "could not measure the menu bar's picture"
 ((ink > MENU_INK)) || fail "the menu bar shows too little text ($ink dark pixels)"
-boxes=$(hollow_boxes "$WORK/menu.png")
+boxes=$(hollow_boxes "$WORK/menu.png") || fail "could not read the shapes of the menu bar's picture"
 [[ -z $boxes ]] || fail "the menu bar shows empty boxes for missing glyphs: $boxes"
 
 # -------------------------------------------------- a new game and its sound
@@ -438,7 +439,8 @@ if [[ $MODE == installer ]]; then
   # The uninstaller runs on from a copy of itself after the call returns.
   for i in $(seq 300); do [[ -e $game ]] || break; sleep 0.2; done
   [[ ! -e $game ]] || fail "the uninstaller left the game at $game"
-  left=$(find "$install_dir" -mindepth 1 2>/dev/null | head -n 5 | tr '\n' ' ')
+  left=""
+  [[ -d $install_dir ]] && left=$(find "$install_dir" -mindepth 1 | head -n 5 | tr '\n' ' ')
   [[ -z $left ]] || fail "the uninstaller left files behind: $left"
   [[ -z $(uninstall_entry) ]] || fail "the uninstall entry is still there"
   [[ ! -e $shortcut ]] || fail "the Start-menu shortcut is still there"
