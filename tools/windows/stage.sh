@@ -13,6 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 program=$1 prefix=$2 folder=$3
 objdump=${OBJDUMP:-x86_64-w64-mingw32-objdump}
+strip=${STRIP:-x86_64-w64-mingw32-strip}
 windows=$top/packaging/windows
 
 rm -rf "$folder"
@@ -56,3 +57,6 @@ while ((${#queue[@]})); do
     queue+=("$folder/$(basename "$found")")
   done < <(imports_of "$file")
 done
+
+# Symbol tables are of no use to a player and make up much of the size.
+find "$folder" \( -iname '*.exe' -o -iname '*.dll' \) -exec "$strip" --strip-unneeded {} +
