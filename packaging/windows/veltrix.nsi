@@ -21,6 +21,7 @@ ManifestDPIAware true
 
 Name "${NAME}"
 OutFile "${OUTFILE}"
+BrandingText "${NAME} ${VERSION}"
 
 !define MULTIUSER_EXECUTIONLEVEL Highest
 !define MULTIUSER_MUI
