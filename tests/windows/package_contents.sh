@@ -95,7 +95,8 @@ done
 # The program's resources.
 exe=$root/veltrix.exe
 if [[ -f $exe ]]; then
-  "$objdump" -p "$exe" | grep -q '^Subsystem.*(Windows GUI)' || fail "veltrix.exe is not a GUI program (it opens a console)"
+  headers=$("$objdump" -p "$exe")
+  grep -q '^Subsystem.*(Windows GUI)' <<<"$headers" || fail "veltrix.exe is not a GUI program (it opens a console)"
 
   # icotool reads an icon with PNG images in it only from a file it can seek in.
   wrestool -x --type=14 --name=1 "$exe" >"$scratch/icon.ico" 2>/dev/null

@@ -8,7 +8,7 @@ set -euo pipefail
 folder=$(cd "$1" && pwd) install=$2 uninstall=$3
 
 # NSIS reads $ as the start of a variable and " as the end of a string.
-if find "$folder" -name '*[$"]*' | grep -q .; then
+if [[ -n $(find "$folder" -name '*[$"]*') ]]; then
   echo "nsis-lists.sh: a file name in $folder holds \$ or \", which the installer cannot name" >&2
   exit 1
 fi
