@@ -13,6 +13,10 @@ cache_value() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
 version=$(cache_value CMAKE_PROJECT_VERSION)
 prefix=$(cache_value VELTRIX_WINDOWS_PREFIX)
 home_page=$(cache_value VELTRIX_HOME_PAGE)
+if [[ -z $version || ! -d $prefix/bin ]]; then
+  echo "package.sh: $build/CMakeCache.txt names no project version or toolchain prefix" >&2
+  exit 1
+fi
 out=$build/package
 staging=$build/package-staging
 mkdir -p "$out"
