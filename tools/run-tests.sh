@@ -2,8 +2,9 @@
 # Builds and runs every test, one stage per build of CMakePresets.json: the
 # normal build (tests and benchmarks), the whole suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, a minute of seeded random
-# play of the real game in that build, then a short fuzz run of the saved-game
-# and high-score readers. Every stage runs even when an earlier one failed,
+# play of the real game in that build, a short fuzz run of the saved-game
+# and high-score readers; then the Windows build (its toolchain built first
+# when missing) and its tests under Wine. Every stage runs even when an earlier one failed,
 # so one run shows all that is wrong; the script fails at the end if any
 # stage did. The counts come from CTest's JUnit report of each stage.
 set -uo pipefail
@@ -42,7 +43,7 @@ count_junit() {
 # (the same name unless given), and adds their counts.
 run_preset() {
   local preset=$1 tests=${2:-$1}
-  local junit=$results/$tests.xml log=$results/$1-configure.log status counts p f s
+  local junit=$results/$tests.xml log=$results/$1-configure.log
   if ! cmake --preset "$preset" >"$log" 2>&1; then
     cat "$log"
     broken+=("the configure step of preset $preset")
@@ -54,9 +55,14 @@ run_preset() {
   fi
   rm -f "$junit"
   ctest --preset "$tests" -j"$jobs" --output-junit "$junit"
-  status=$?
+  add_counts "$junit" $? "preset $tests"
+}
+
+# Adds the counts of a JUnit report that ctest ended with `status`.
+add_counts() {
+  local junit=$1 status=$2 what=$3 counts p f s
   if [[ ! -s "$junit" ]]; then
-    broken+=("ctest of preset $preset wrote no report (exit status $status)")
+    broken+=("ctest of $what wrote no report (exit status $status)")
     return
   fi
   counts=$(count_junit "$junit")
@@ -64,9 +70,9 @@ run_preset() {
   passed=$((passed + p))
   failed=$((failed + f))
   skipped=$((skipped + s))
-  ((f == 0)) || broken+=("$f test(s) of preset $tests")
-  ((p + f > 0)) || broken+=("preset $tests ran no test")
-  ((status == 0 || f > 0)) || broken+=("ctest of preset $tests (exit status $status)")
+  ((f == 0)) || broken+=("$f test(s) of $what")
+  ((p + f > 0)) || broken+=("$what ran no test")
+  ((status == 0 || f > 0)) || broken+=("ctest of $what (exit status $status)")
 }
 
 # The stages, in order; a new stage is one more function and its name below.
@@ -86,7 +92,17 @@ stage_fuzz() {
   echo "== Fuzzing the saved-game and high-score readers"
   run_preset fuzz
 }
-stages=(stage_default stage_sanitize stage_soak stage_fuzz)
+stage_windows() {
+  echo "== The Windows build, its package and its tests under Wine"
+  local junit=$results/windows.xml
+  if ! JOBS=$jobs bash "$top/tools/windows/build.sh"; then
+    broken+=("the Windows build")
+    return
+  fi
+  ctest --test-dir "$top/build-windows" -j"$jobs" --output-on-failure --output-junit "$junit"
+  add_counts "$junit" $? "the Windows build"
+}
+stages=(stage_default stage_sanitize stage_soak stage_fuzz stage_windows)
 
 for stage in "${stages[@]}"; do
   "$stage"

@@ -190,7 +190,7 @@ TEST_F(SavesCommands, BytesAfterTheLastValueMayPassTheInputLimit) {
 TEST_F(SavesCommands, FailedSaveKeepsTheOldFileAndTheGameHeld) {
     Put(Path("game.savl"), "old");
     FaultyFileSystem fs;
-    fs.writeError = ENOSPC;
+    fs.writeError = testing::DiskFullError;
     fs.writeAllowance = 3;
     GameState state = RunningGame();
     EXPECT_THROW(SaveCommand(Choose(state, Path("game.savl")), state, fs), FileError);

@@ -1,7 +1,6 @@
 // The high-score table: order, ties, the ten-row limit, names, the file's
 // strict reader, and the file that is set aside when it is no table.
 #include <gtest/gtest.h>
-#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -169,9 +168,9 @@ TEST_F(ScoresFile, ADamagedFileIsSetAsideUnderAFreeName) {
 TEST_F(ScoresFile, AnUnreadableFileIsSetAsideToo) {
     Put(Path("scores"), "veltrix high scores 1\nlast\t\n");
     FaultyFileSystem fs;
-    fs.readError = EIO;
+    fs.readError = testing::InputOutputError;
     const OpenedScores opened = OpenScoresFile(Path("scores"), "s", fs);
-    EXPECT_EQ(opened.Problem, "I/O error 5");
+    EXPECT_EQ(opened.Problem, testing::InputOutputErrorText);
     EXPECT_EQ(opened.SetAsidePath, Path("scores.damaged-s"));
     EXPECT_EQ(Contents(Path("scores.damaged-s")), "veltrix high scores 1\nlast\t\n");
 }
@@ -179,7 +178,7 @@ TEST_F(ScoresFile, AnUnreadableFileIsSetAsideToo) {
 TEST_F(ScoresFile, AFileThatCannotBeMovedIsLeftWhereItIs) {
     Put(Path("scores"), "garbage\n");
     FaultyFileSystem fs;
-    fs.renameError = EACCES;
+    fs.renameError = testing::AccessDeniedError;
     const OpenedScores opened = OpenScoresFile(Path("scores"), "s", fs);
     EXPECT_FALSE(opened.Problem.empty());
     EXPECT_TRUE(opened.SetAsidePath.empty());
@@ -193,7 +192,7 @@ TEST_F(ScoresFile, AFailedWriteKeepsTheOldFile) {
     const std::string before = Contents(Path("scores"));
     Insert(table, Row("new", 20));
     FaultyFileSystem fs;
-    fs.writeError = ENOSPC;
+    fs.writeError = testing::DiskFullError;
     fs.writeAllowance = 8;
     try {
         SaveScoresFile(Path("scores"), table, fs);

@@ -1,3 +1,4 @@
+#include <QFont>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -273,9 +274,13 @@ TEST(AboutLinkLabel, ReleaseOutsideDoesNotOpen) {
     UrlSink sink;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &sink, "Handle");
     LinkLabel link;
-    link.setText(QStringLiteral("x"));
+    // A large solid letter shows its colour with any default font.
+    QFont font = link.font();
+    font.setPixelSize(24);
+    link.setFont(font);
+    link.setText(QStringLiteral("H"));
     link.SetTarget(QStringLiteral("https://example.org/"));
-    link.resize(40, 14);
+    link.resize(40, 30);
     link.show();
     QTest::mousePress(&link, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseRelease(&link, Qt::LeftButton, {}, QPoint(60, 5));

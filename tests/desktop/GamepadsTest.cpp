@@ -1,6 +1,7 @@
 // Game controllers and joysticks as players hold them, with devices made by
 // SDL itself: D-pads, hats and sticks, hot-plug, several at once, and a
 // mapping of the player's own.
+#include <QByteArray>
 #include <SDL.h>
 #include <chrono>
 #include <cstdlib>
@@ -273,7 +274,7 @@ TEST(GamepadMapping, AMappingFromTheEnvironmentMakesAnUnknownPadSteer) {
     std::string id = guid;
     id.replace(4, 4, "0000");
     const std::string mapping = id + ",Four Button Pad,dpleft:b0,dpright:b1,dpup:b2,dpdown:b3,";
-    setenv("SDL_GAMECONTROLLERCONFIG", mapping.c_str(), 1);
+    qputenv("SDL_GAMECONTROLLERCONFIG", QByteArray::fromStdString(mapping));
     {
         SdlJoystick reader;
         ASSERT_TRUE(reader.Available());
@@ -285,7 +286,7 @@ TEST(GamepadMapping, AMappingFromTheEnvironmentMakesAnUnknownPadSteer) {
         pad.Button(1, true);
         EXPECT_EQ(reader.Read(), Right);
     }
-    unsetenv("SDL_GAMECONTROLLERCONFIG");
+    qunsetenv("SDL_GAMECONTROLLERCONFIG");
 }
 
 }  // namespace

@@ -146,7 +146,7 @@ TEST_F(HighScoresTest, TheEmptyButtonAsksAndAFailedWriteKeepsTheOldFile) {
         QStringList errors;
     } cases[] = {
         {"No", QMessageBox::No, 0, {"me", "you"}, before, {}},
-        {"Yes, disk full", QMessageBox::Yes, ENOSPC, {"me", "you"}, before, {"Disk full"}},
+        {"Yes, disk full", QMessageBox::Yes, veltrix::testing::DiskFullError, {"me", "you"}, before, {"Disk full"}},
         {"Yes", QMessageBox::Yes, 0, {}, Table("me", ""), {}},
     };
     for (const Case& c : cases) {
@@ -180,7 +180,7 @@ TEST_F(HighScoresTest, AFailedWriteOfANewRowKeepsTheOldFile) {
     const std::string before = Table("me", "300\t2\t2026-12-01\tme\n");
     Put(Path("scores"), before);
     FaultyFileSystem fs;
-    fs.writeError = ENOSPC;
+    fs.writeError = veltrix::testing::DiskFullError;
     fs.writeAllowance = 10;
     HighScores scores(fs);
     scores.SetFilePath(File());

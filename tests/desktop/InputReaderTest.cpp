@@ -15,6 +15,7 @@
 #include "desktop/devices/InputReader.h"
 #include "desktop/devices/SdlJoystick.h"
 #include "desktop/window/GameFront.h"
+#include "KeyPlaces.h"
 
 using veltrix::DirectionStates;
 
@@ -106,19 +107,19 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"Keypad5", Qt::Key_5, Keypad, None},
                       KeyCase{"W", Qt::Key_W, {}, None}, KeyCase{"Space", Qt::Key_Space, {}, None},
                       // Where QWERTY has H J K L, whatever the layout prints there.
-                      KeyCase{"RussianEr", 0x0420, {}, Left, 43},
-                      KeyCase{"RussianO", 0x041E, {}, Down, 44},
-                      KeyCase{"RussianEl", 0x041B, {}, Up, 45},
-                      KeyCase{"RussianDe", 0x0414, {}, Right, 46},
-                      KeyCase{"GreekEta", 0x0397, {}, Left, 43},
-                      KeyCase{"ShiftRussianEl", 0x041B, Qt::ShiftModifier, Up, 45},
-                      KeyCase{"NoSymbolOnTheLPlace", 0, {}, Right, 46},
-                      KeyCase{"DvorakDOnTheHPlace", Qt::Key_D, {}, Left, 43},
-                      KeyCase{"DvorakHOnTheJPlace", Qt::Key_H, {}, Down, 44},
+                      KeyCase{"RussianEr", 0x0420, {}, Left, key_places::H},
+                      KeyCase{"RussianO", 0x041E, {}, Down, key_places::J},
+                      KeyCase{"RussianEl", 0x041B, {}, Up, key_places::K},
+                      KeyCase{"RussianDe", 0x0414, {}, Right, key_places::L},
+                      KeyCase{"GreekEta", 0x0397, {}, Left, key_places::H},
+                      KeyCase{"ShiftRussianEl", 0x041B, Qt::ShiftModifier, Up, key_places::K},
+                      KeyCase{"NoSymbolOnTheLPlace", 0, {}, Right, key_places::L},
+                      KeyCase{"DvorakDOnTheHPlace", Qt::Key_D, {}, Left, key_places::H},
+                      KeyCase{"DvorakHOnTheJPlace", Qt::Key_H, {}, Down, key_places::J},
                       KeyCase{"LOnTheSemicolonPlace", Qt::Key_L, {}, None, 47},
                       KeyCase{"HOnASpareKeycode", Qt::Key_H, {}, None, 255},
-                      KeyCase{"ArrowUpWithScanCode", Qt::Key_Up, {}, Up, 111},
-                      KeyCase{"Keypad4WithScanCode", Qt::Key_4, Keypad, Left, 83},
+                      KeyCase{"ArrowUpWithScanCode", Qt::Key_Up, {}, Up, key_places::ArrowUp},
+                      KeyCase{"Keypad4WithScanCode", Qt::Key_4, Keypad, Left, key_places::Keypad4},
                       // Qt on Wayland gives keypad keys no keypad flag, only their keysyms.
                       KeyCase{"Keypad8OnWayland", Qt::Key_8, {}, Up, 0, 0xffb8},
                       KeyCase{"Keypad2OnWayland", Qt::Key_2, {}, Down, 0, 0xffb2},
@@ -131,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
 // P reaches the window as a shortcut; the key in its place counts as well
 // when the layout prints no P there, and only once per press.
 TEST_F(InputReaderTest, KeyInPsPlaceAsksForThePauseWhereItPrintsNoP) {
-    constexpr quint32 ScanP = 33;
+    constexpr quint32 ScanP = key_places::P;
     QSignalSpy pauses(&input, &InputReader::PauseKeyPressed);
     struct Press { const char* what; int key; quint32 scan; bool autoRepeat; int pausesAfter; };
     const Press presses[] = {
@@ -150,7 +151,7 @@ TEST_F(InputReaderTest, KeyInPsPlaceAsksForThePauseWhereItPrintsNoP) {
 }
 
 TEST_F(InputReaderTest, LayoutSwitchedWhileHeldStillLetsGo) {
-    constexpr quint32 ScanH = 43;
+    constexpr quint32 ScanH = key_places::H;
     Press(0x0420, {}, ScanH);
     EXPECT_EQ(input.Poll(), Left);
     Release(Qt::Key_H, {}, ScanH);
@@ -174,7 +175,7 @@ TEST_F(InputReaderTest, TapBetweenPollsIsNotSeenAndHeldKeyIsSeenByEveryPoll) {
 }
 
 TEST_F(InputReaderTest, AutoRepeatDoesNotLetGoOfAHeldKey) {
-    constexpr quint32 ScanK = 45;
+    constexpr quint32 ScanK = key_places::K;
     Press(Qt::Key_K, {}, ScanK);
     for (int i = 0; i < 3; ++i) {
         Key(QEvent::KeyRelease, Qt::Key_K, {}, ScanK, true);

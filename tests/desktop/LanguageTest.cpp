@@ -113,8 +113,8 @@ TEST_P(Language, CaptionsFromTheCore) {
     EXPECT_EQ(veltrix::StartCaption(), c.startCaption);
     EXPECT_EQ(veltrix::RunningCaption(290, 3), c.runningCaption);
     // The save errors read English in both languages.
-    EXPECT_EQ(veltrix::FileErrorText(ENOENT, veltrix::PathUse::OpenExisting), "File not found");
-    EXPECT_EQ(veltrix::FileErrorText(EIO, veltrix::PathUse::Transfer), "I/O error 5");
+    EXPECT_EQ(veltrix::TextFileNotFound(), "File not found");
+    EXPECT_EQ(veltrix::FileErrorText(9999, veltrix::PathUse::Transfer), "I/O error 9999");
 }
 
 TEST_P(Language, WindowCaptionAndMenu) {

@@ -1,6 +1,7 @@
 # Fails when a file under SOURCE_DIR includes a folder above its own:
-# window -> scores -> devices, saves, about -> core scores -> core saves,
-# about -> core game.
+# window -> scores -> devices, saves, about -> core scores, system -> core
+# saves, about -> core game. A system folder (posix, windows) holds one
+# system's side of the core's file calls.
 # Folders of the same rank stay out of each other's way, and a folder not
 # listed here fails until it is given its place.
 # Usage: cmake -DSOURCE_DIR=<src> -P check-includes.cmake
@@ -9,6 +10,8 @@ set(ranks
   core/saves 1
   core/about 1
   core/scores 2
+  system/posix 2
+  system/windows 2
   desktop/devices 3
   desktop/saves 3
   desktop/about 3

@@ -10,5 +10,5 @@ cmake -S "$top" -B "$top/build-windows" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON \
   -DVELTRIX_WINDOWS_PREFIX="$prefix" \
-  -DCMAKE_CROSSCOMPILING_EMULATOR="$here/wine-run.sh" >/dev/null
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$here/wine-run.sh;--path;$prefix/bin" >/dev/null
 cmake --build "$top/build-windows" -j"${JOBS:-$(nproc)}"

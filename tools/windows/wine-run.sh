@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine with a time limit (a Qt that misses its
 # platform plug-in waits on a message box for ever), in a Wine prefix of its
-# own that is made at first use. The DLLs of the Windows toolchain are on the
-# program's path when VELTRIX_WINDOWS_PREFIX names it.
+# own that is made at first use. Each --path folder (a host path) is searched
+# for the program's DLLs.
 #
-#   wine-run.sh PROGRAM.exe [ARGUMENT...]
+#   wine-run.sh [--path FOLDER]... PROGRAM.exe [ARGUMENT...]
 #
 # WINE_RUN_LIMIT: seconds (default 600). WINEPREFIX: another prefix.
 set -euo pipefail
@@ -12,8 +12,14 @@ export WINEPREFIX=${WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/veltrix-windows/
 export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko installer dialogs, no menu entries on the host.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
-if [[ -n ${VELTRIX_WINDOWS_PREFIX:-} ]]; then
-  export WINEPATH="Z:${VELTRIX_WINDOWS_PREFIX//\//\\}\\bin"
+paths=()
+while [[ ${1:-} == --path ]]; do
+  paths+=("Z:${2//\//\\}")
+  shift 2
+done
+if ((${#paths[@]})); then
+  WINEPATH=$(IFS=';'; echo "${paths[*]}")
+  export WINEPATH
 fi
 mkdir -p "$(dirname "$WINEPREFIX")"
 (

@@ -29,7 +29,8 @@ enum class PathUse {
     Transfer,      // reading, writing, flushing an open file
 };
 
-// The one place where system error numbers become the game's texts. The
+// The one place where system error numbers become the game's texts, one
+// for each system (src/system/<name>/FileErrorText.cpp). The
 // game's own codes (2, 3, 5, ...) are never compared with errno values.
 std::string FileErrorText(int systemError, PathUse use);
 

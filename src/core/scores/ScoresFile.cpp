@@ -1,8 +1,5 @@
 #include "core/scores/ScoresFile.h"
 
-#include <cerrno>
-#include <sys/stat.h>
-
 #include "core/saves/FileError.h"
 
 namespace veltrix {
@@ -14,8 +11,7 @@ std::string FreeAsideName(const std::string& path, const std::string& stamp, Fil
     const std::string base = path + ".damaged-" + stamp;
     std::string name = base;
     for (int number = 2; number < 1000; ++number) {
-        struct stat info {};
-        if (fs.Lstat(name.c_str(), &info) != 0 && errno == ENOENT) return name;
+        if (NameIsFree(name, fs)) return name;
         name = base + "-" + std::to_string(number);
     }
     return {};
@@ -25,8 +21,7 @@ std::string FreeAsideName(const std::string& path, const std::string& stamp, Fil
 
 OpenedScores OpenScoresFile(const std::string& path, const std::string& stamp, FileSystem& fs) {
     OpenedScores opened;
-    struct stat info {};
-    if (fs.Lstat(path.c_str(), &info) != 0 && errno == ENOENT) return opened;
+    if (NameIsFree(path, fs)) return opened;
     try {
         const LoadedFile file = LoadFileSafely(path, ScoresInputLimit, fs);
         if (file.CutShort) throw ScoresFileError("the file is too long");
@@ -36,7 +31,7 @@ OpenedScores OpenScoresFile(const std::string& path, const std::string& stamp, F
         opened.Problem = error.what();
     }
     const std::string aside = FreeAsideName(path, stamp, fs);
-    if (!aside.empty() && fs.Rename(path.c_str(), aside.c_str()) == 0) opened.SetAsidePath = aside;
+    if (!aside.empty() && RenameFile(path, aside, fs)) opened.SetAsidePath = aside;
     return opened;
 }
 

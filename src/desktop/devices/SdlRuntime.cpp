@@ -1,6 +1,7 @@
 #include "desktop/devices/SdlRuntime.h"
 
-#include <dlfcn.h>
+#include <QLibrary>
+#include <QString>
 #include <map>
 #include <memory>
 
@@ -11,12 +12,13 @@ namespace {
 std::unique_ptr<SdlLibrary> Load(const std::string& path) {
     // Kept loaded for good: SDL's threads and atexit handlers outlive any
     // one user of it.
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) return nullptr;
+    QLibrary library(QString::fromStdString(path));
+    library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    if (!library.load()) return nullptr;
     auto sdl = std::make_unique<SdlLibrary>();
     bool complete = true;
 #define VELTRIX_SDL_FIND(name)                                                                               \
-    sdl->name = reinterpret_cast<decltype(sdl->name)>(dlsym(handle, #name));                                \
+    sdl->name = reinterpret_cast<decltype(sdl->name)>(library.resolve(#name));                               \
     complete = complete && sdl->name != nullptr;
     VELTRIX_SDL_FUNCTIONS(VELTRIX_SDL_FIND)
 #undef VELTRIX_SDL_FIND

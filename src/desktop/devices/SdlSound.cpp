@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <numbers>
 #include <optional>
 #include <pthread.h>
 #include <vector>
@@ -41,7 +42,7 @@ std::vector<std::uint8_t> MakeBeep(const SdlLibrary& sdl) {
         const double tone = (i < frames / 2) ? 880.0 : 660.0;
         const double envelope = std::exp(-6.0 * (i % (frames / 2)) / (frames / 2.0));
         mono[static_cast<std::size_t>(i)] =
-            static_cast<std::int16_t>(9000.0 * envelope * std::sin(2.0 * M_PI * tone * t));
+            static_cast<std::int16_t>(9000.0 * envelope * std::sin(2.0 * std::numbers::pi * tone * t));
     }
     return Convert(sdl, AUDIO_S16SYS, 1, Frequency, reinterpret_cast<const Uint8*>(mono.data()),
                    static_cast<Uint32>(mono.size() * sizeof(std::int16_t)));

@@ -7,5 +7,5 @@
 // $XDG_DATA_HOME/veltrix, or ~/.local/share/veltrix when XDG_DATA_HOME is
 // unset, empty or not an absolute path (a relative one would be taken from
 // the current directory, which the start command makes the installed data
-// folder); %APPDATA%\veltrix on Windows.
+// folder). %APPDATA%\Veltrix on Windows. One source file for each system.
 QString GameDataFolder();

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 
 #include "core/saves/SavedGameCommands.h"
+#include "desktop/saves/FilePaths.h"
 #include "desktop/saves/GameDataFolder.h"
 
 namespace {
@@ -73,7 +74,7 @@ std::optional<std::string> RunSavedGameDialog(QFileDialog& dialog) {
     if (result != QDialog::Accepted) return std::nullopt;
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty()) return std::nullopt;
-    return QFile::encodeName(files.first()).toStdString();
+    return PathForFileCode(files.first());
 }
 
 namespace {

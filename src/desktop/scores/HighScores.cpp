@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "core/scores/ScoresFile.h"
+#include "desktop/saves/FilePaths.h"
 #include "desktop/saves/GameDataFolder.h"
 #include "desktop/scores/ScoreDialogs.h"
 
@@ -27,7 +28,7 @@ const veltrix::ScoreTable& HighScores::Table(QWidget* owner) {
     loaded_ = true;
     const QString path = FilePath();
     const std::string stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
-    veltrix::OpenedScores opened = veltrix::OpenScoresFile(QFile::encodeName(path).toStdString(), stamp, fs_);
+    veltrix::OpenedScores opened = veltrix::OpenScoresFile(PathForFileCode(path), stamp, fs_);
     table_ = std::move(opened.Table);
     if (opened.Problem.empty()) return table_;
 
@@ -35,7 +36,7 @@ const veltrix::ScoreTable& HighScores::Table(QWidget* owner) {
     QString text;
     if (!opened.SetAsidePath.empty()) {
         text = QCoreApplication::translate("HighScores", "高分榜文件已损坏或无法读取，已改名保存为：\n%1\n高分榜从空白重新开始。")
-                   .arg(QFile::decodeName(opened.SetAsidePath.c_str()));
+                   .arg(PathFromFileCode(opened.SetAsidePath));
     } else {
         fileKept_ = false;
         text = QCoreApplication::translate(
@@ -53,7 +54,7 @@ void HighScores::Save() {
     const QString path = FilePath();
     // The folder is the player's own; the first entry makes it.
     QDir().mkpath(QFileInfo(path).absolutePath());
-    veltrix::SaveScoresFile(QFile::encodeName(path).toStdString(), table_, fs_);
+    veltrix::SaveScoresFile(PathForFileCode(path), table_, fs_);
 }
 
 void HighScores::OfferGame(QWidget* owner, std::int64_t points, int level, const QString& date) {

@@ -2,13 +2,12 @@
 
 #include <QFontDatabase>
 #include <QStringList>
-#include <fontconfig/fontconfig.h>
+
+#include "desktop/window/FontConfiguration.h"
 
 FontWarmUp::FontWarmUp()
     : FontWarmUp(
-          // Qt starts from the same process-wide configuration, so what is
-          // read here is what it would have read itself.
-          [] { FcInit(); },
+          [] { ReadFontConfiguration(); },
           // Qt's font functions may be called from any thread.
           [] { QFontDatabase::families(); }) {}
 

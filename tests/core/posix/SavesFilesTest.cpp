@@ -15,6 +15,12 @@ namespace veltrix {
 namespace {
 
 using testing::FaultyFileSystem;
+
+mode_t Mode(const std::string& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
 using testing::SavesFolder;
 
 struct TextCase {

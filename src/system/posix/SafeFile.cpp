@@ -1,5 +1,11 @@
 #include "core/saves/SafeFile.h"
 
+// A symbolic link is followed to the file it names, which keeps its
+// permission bits; a folder that refuses new files has a writable file
+// written in place, its old bytes put back on failure. A name of more than
+// 241 bytes is cut in its temporary name, which could then be another
+// target's, so its leftovers stay.
+
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -9,6 +15,7 @@
 #include <unistd.h>
 
 #include "core/saves/FileError.h"
+#include "system/posix/FileSystem.h"
 
 namespace veltrix {
 
@@ -308,6 +315,15 @@ LoadedFile LoadFileSafely(const std::string& path, std::size_t limit, FileSystem
     loaded.Bytes.resize(filled > limit ? limit : filled);
     if (fs.Close(file.Release()) != 0) ThrowFileError(errno, PathUse::Transfer);
     return loaded;
+}
+
+bool NameIsFree(const std::string& path, FileSystem& fs) {
+    struct stat info {};
+    return fs.Lstat(path.c_str(), &info) != 0 && errno == ENOENT;
+}
+
+bool RenameFile(const std::string& from, const std::string& to, FileSystem& fs) {
+    return NameIsFree(to, fs) && fs.Rename(from.c_str(), to.c_str()) == 0;
 }
 
 } // namespace veltrix

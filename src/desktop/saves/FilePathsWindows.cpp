@@ -1,0 +1,5 @@
+#include "desktop/saves/FilePaths.h"
+
+std::string PathForFileCode(const QString& path) { return path.toStdString(); }
+
+QString PathFromFileCode(const std::string& path) { return QString::fromStdString(path); }

@@ -1,0 +1,3 @@
+#include "desktop/window/FontConfiguration.h"
+
+void ReadFontConfiguration() {}

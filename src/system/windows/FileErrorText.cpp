@@ -1,0 +1,44 @@
+#include <string>
+
+#include "core/game/Texts.h"
+#include "core/saves/FileError.h"
+#include "system/windows/FileSystem.h"
+
+namespace veltrix {
+
+namespace {
+// Not in every edition of the MinGW headers.
+constexpr int ErrorDiskQuotaExceeded = 1295;
+} // namespace
+
+std::string FileErrorText(int systemError, PathUse use) {
+    switch (systemError) {
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+    case ERROR_SHARING_VIOLATION:  // another program holds the file open
+    case ERROR_LOCK_VIOLATION:
+        return TextFileAccessDenied();
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case ErrorDiskQuotaExceeded:
+        return TextDiskFull();
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return TextTooManyOpenFiles();
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_DIRECTORY:
+        return TextInvalidFilename();
+    case ERROR_FILE_NOT_FOUND:
+        if (use == PathUse::OpenExisting) return TextFileNotFound();
+        if (use == PathUse::CreateNew) return TextInvalidFilename();
+        break;
+    default:
+        break;
+    }
+    return FillIn(Translated("FileErrors", "I/O error %1"), {std::to_string(systemError)});
+}
+
+} // namespace veltrix

@@ -1,0 +1,281 @@
+#include "core/saves/SafeFile.h"
+
+// Paths are UTF-8 in the game and UTF-16 for Windows, so any name the player
+// types works. A save writes a temporary file beside the target, flushes it
+// and puts it in the target's place with ReplaceFileW (which keeps the old
+// file's attributes and security) or, for a new file or where the file
+// system cannot replace, MoveFileExW. A file that is read-only or that
+// another program holds open stays as it was, and the save says so.
+
+#include <cwchar>
+#include <random>
+
+#include "core/saves/FileError.h"
+#include "system/windows/FileSystem.h"
+
+namespace veltrix {
+
+HANDLE FileSystem::Open(const std::wstring& path, DWORD access, DWORD sharing, DWORD disposition) {
+    return ::CreateFileW(path.c_str(), access, sharing, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+bool FileSystem::Read(HANDLE file, void* buffer, DWORD size, DWORD* got) {
+    return ::ReadFile(file, buffer, size, got, nullptr) != 0;
+}
+bool FileSystem::Write(HANDLE file, const void* buffer, DWORD size, DWORD* written) {
+    return ::WriteFile(file, buffer, size, written, nullptr) != 0;
+}
+bool FileSystem::Flush(HANDLE file) { return ::FlushFileBuffers(file) != 0; }
+bool FileSystem::Close(HANDLE file) { return ::CloseHandle(file) != 0; }
+DWORD FileSystem::FileType(HANDLE file) { return ::GetFileType(file); }
+DWORD FileSystem::Attributes(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()); }
+bool FileSystem::Replace(const std::wstring& target, const std::wstring& replacement) {
+    return ::ReplaceFileW(target.c_str(), replacement.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                          nullptr) != 0;
+}
+bool FileSystem::Move(const std::wstring& from, const std::wstring& to, DWORD flags) {
+    return ::MoveFileExW(from.c_str(), to.c_str(), flags) != 0;
+}
+bool FileSystem::Remove(const std::wstring& path) { return ::DeleteFileW(path.c_str()) != 0; }
+std::vector<std::wstring> FileSystem::ListFolder(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW entry;
+    HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::wstring name = entry.cFileName;
+        if (name != L"." && name != L"..") names.push_back(name);
+    } while (::FindNextFileW(search, &entry));
+    ::FindClose(search);
+    return names;
+}
+
+FileSystem& SystemFileSystem() {
+    static FileSystem system;
+    return system;
+}
+
+namespace {
+
+// "." + name + "." + 8 hex digits + ".tmp" must fit a 255-unit file name.
+// A longer name is cut and its temporary name ends in ".cut.tmp" instead, so
+// the clean-up of one target never takes a longer name's leftovers.
+constexpr std::size_t TempTagLength = 8;
+constexpr std::size_t TempStemLimit = 255 - 1 - 1 - TempTagLength - 4;
+constexpr wchar_t CutSuffix[] = L".cut.tmp";
+constexpr std::size_t CutStemLimit = 255 - 1 - 1 - TempTagLength - (sizeof CutSuffix / sizeof(wchar_t) - 1);
+
+[[noreturn]] void ThrowLastError(PathUse use) { ThrowFileError(static_cast<int>(::GetLastError()), use); }
+
+// Closes on every way out; a failing close is checked where it matters.
+class Handle {
+public:
+    Handle(FileSystem& fs, HANDLE handle) : fs_(fs), handle_(handle) {}
+    ~Handle() {
+        if (handle_ != INVALID_HANDLE_VALUE) fs_.Close(handle_);
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE Get() const { return handle_; }
+    HANDLE Release() {
+        HANDLE handle = handle_;
+        handle_ = INVALID_HANDLE_VALUE;
+        return handle;
+    }
+
+private:
+    FileSystem& fs_;
+    HANDLE handle_;
+};
+
+// A name that is not UTF-8, or holds a NUL, names no file.
+std::wstring WidePath(const std::string& path) {
+    if (path.empty() || path.find('\0') != std::string::npos) throw FileError(TextInvalidFilename());
+    const int size = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()),
+                                           nullptr, 0);
+    if (size <= 0) throw FileError(TextInvalidFilename());
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()), wide.data(),
+                          size);
+    for (wchar_t& unit : wide)
+        if (unit == L'/') unit = L'\\';
+    return wide;
+}
+
+std::wstring FolderOf(const std::wstring& path) {
+    const auto slash = path.find_last_of(L"\\:");
+    if (slash == std::wstring::npos) return L".";
+    if (path[slash] == L':') return path.substr(0, slash + 1) + L".";
+    if (slash == 0 || (slash == 2 && path[1] == L':')) return path.substr(0, slash + 1);
+    return path.substr(0, slash);
+}
+
+std::wstring NameOf(const std::wstring& path) {
+    const auto slash = path.find_last_of(L"\\:");
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+std::wstring InFolder(const std::wstring& folder, const std::wstring& name) {
+    if (!folder.empty() && (folder.back() == L'\\' || folder.back() == L':')) return folder + name;
+    return folder + L"\\" + name;
+}
+
+// Cuts a name to at most `limit` units without splitting a surrogate pair.
+std::wstring Cut(const std::wstring& name, std::size_t limit) {
+    std::size_t size = limit;
+    if (size > 0 && size < name.size() && name[size - 1] >= 0xD800 && name[size - 1] <= 0xDBFF) --size;
+    return name.substr(0, size);
+}
+
+std::wstring TempPath(const std::wstring& folder, const std::wstring& name) {
+    static std::random_device device;
+    wchar_t tag[16];
+    std::swprintf(tag, sizeof tag / sizeof tag[0], L"%08x", static_cast<unsigned>(device()));
+    // Not ending in the game's extension, so a crash leaves nothing that
+    // looks like a saved game.
+    if (name.size() > TempStemLimit) return InFolder(folder, L"." + Cut(name, CutStemLimit) + L"." + tag + CutSuffix);
+    return InFolder(folder, L"." + name + L"." + tag + L".tmp");
+}
+
+// Whether `entry` is a temporary name TempPath gives for target `name`.
+bool IsTempNameOf(const std::wstring& entry, const std::wstring& name) {
+    const std::wstring prefix = L"." + name + L".";
+    const std::wstring suffix = L".tmp";
+    if (entry.size() != prefix.size() + TempTagLength + suffix.size()) return false;
+    if (entry.compare(0, prefix.size(), prefix) != 0) return false;
+    if (entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
+    for (std::size_t i = prefix.size(); i < prefix.size() + TempTagLength; ++i) {
+        const wchar_t unit = entry[i];
+        if (!((unit >= L'0' && unit <= L'9') || (unit >= L'a' && unit <= L'f'))) return false;
+    }
+    return true;
+}
+
+// A save killed before its move leaves its temporary file; nothing else
+// would ever remove it. Failures here cost nothing but the leftover.
+void RemoveLeftovers(FileSystem& fs, const std::wstring& folder, const std::wstring& name) {
+    if (name.size() > TempStemLimit) return;  // a cut name could be another target's
+    for (const std::wstring& entry : fs.ListFolder(folder))
+        if (IsTempNameOf(entry, name)) (void)fs.Remove(InFolder(folder, entry));
+}
+
+void WriteAll(FileSystem& fs, HANDLE file, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
+        DWORD written = 0;
+        if (!fs.Write(file, bytes.data(), chunk, &written)) ThrowLastError(PathUse::Transfer);
+        if (written == 0) ThrowFileError(ERROR_DISK_FULL, PathUse::Transfer);
+        bytes.remove_prefix(written);
+    }
+}
+
+// The target as it is: a file that may be written, or nothing yet. A file
+// another program holds open without sharing shows here, before anything
+// is written.
+bool CheckTarget(FileSystem& fs, const std::wstring& path) {
+    const DWORD attributes = fs.Attributes(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND) return false;
+        ThrowFileError(static_cast<int>(error), PathUse::CreateNew);
+    }
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
+        ThrowFileError(ERROR_ACCESS_DENIED, PathUse::OpenExisting);
+    Handle file(fs, fs.Open(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            OPEN_EXISTING));
+    if (file.Get() == INVALID_HANDLE_VALUE) ThrowLastError(PathUse::OpenExisting);
+    if (fs.FileType(file.Get()) != FILE_TYPE_DISK) ThrowFileError(ERROR_ACCESS_DENIED, PathUse::OpenExisting);
+    return true;
+}
+
+// Errors that mean the target may not be touched now; trying another way
+// would not change that.
+bool IsRefusal(DWORD error) {
+    return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+           error == ERROR_WRITE_PROTECT;
+}
+
+void PutInPlace(FileSystem& fs, const std::wstring& temp, const std::wstring& target, bool exists) {
+    constexpr DWORD MoveFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+    if (exists) {
+        if (fs.Replace(target, temp)) return;
+        const DWORD error = ::GetLastError();
+        if (IsRefusal(error)) ThrowFileError(static_cast<int>(error), PathUse::CreateNew);
+    }
+    if (!fs.Move(temp, target, MoveFlags)) ThrowLastError(PathUse::CreateNew);
+}
+
+} // namespace
+
+void SaveFileSafely(const std::string& path, std::string_view bytes, FileSystem& fs) {
+    const std::wstring target = WidePath(path);
+    const bool exists = CheckTarget(fs, target);
+    const std::wstring folder = FolderOf(target);
+    const std::wstring name = NameOf(target);
+
+    std::wstring temp;
+    HANDLE created = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 16 && created == INVALID_HANDLE_VALUE; ++attempt) {
+        temp = TempPath(folder, name);
+        created = fs.Open(temp, GENERIC_WRITE, 0, CREATE_NEW);
+        if (created == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) break;
+    }
+    if (created == INVALID_HANDLE_VALUE) ThrowLastError(PathUse::CreateNew);
+
+    Handle file(fs, created);
+    try {
+        WriteAll(fs, file.Get(), bytes);
+        if (!fs.Flush(file.Get())) ThrowLastError(PathUse::Transfer);
+        if (!fs.Close(file.Release())) ThrowLastError(PathUse::Transfer);
+        PutInPlace(fs, temp, target, exists);
+    } catch (...) {
+        if (file.Get() != INVALID_HANDLE_VALUE) fs.Close(file.Release());
+        fs.Remove(temp);
+        throw;
+    }
+    RemoveLeftovers(fs, folder, name);
+}
+
+LoadedFile LoadFileSafely(const std::string& path, std::size_t limit, FileSystem& fs) {
+    const std::wstring wide = WidePath(path);
+    Handle file(fs, fs.Open(wide, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            OPEN_EXISTING));
+    if (file.Get() == INVALID_HANDLE_VALUE) ThrowLastError(PathUse::OpenExisting);
+    // A device (NUL, CON, a pipe) could block or never end.
+    if (fs.FileType(file.Get()) != FILE_TYPE_DISK) throw FileError(TextFileAccessDenied());
+
+    LoadedFile loaded;
+    loaded.Bytes.resize(limit + 1);
+    std::size_t filled = 0;
+    while (filled < loaded.Bytes.size()) {
+        const std::size_t wanted = loaded.Bytes.size() - filled;
+        DWORD got = 0;
+        if (!fs.Read(file.Get(), loaded.Bytes.data() + filled,
+                     wanted > (1u << 30) ? (1u << 30) : static_cast<DWORD>(wanted), &got))
+            ThrowLastError(PathUse::Transfer);
+        if (got == 0) break;
+        filled += got;
+    }
+    loaded.CutShort = filled > limit;
+    loaded.Bytes.resize(filled > limit ? limit : filled);
+    if (!fs.Close(file.Release())) ThrowLastError(PathUse::Transfer);
+    return loaded;
+}
+
+bool NameIsFree(const std::string& path, FileSystem& fs) {
+    std::wstring wide;
+    try {
+        wide = WidePath(path);
+    } catch (const FileError&) {
+        return false;  // no file can take that name either
+    }
+    if (fs.Attributes(wide) != INVALID_FILE_ATTRIBUTES) return false;
+    const DWORD error = ::GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+bool RenameFile(const std::string& from, const std::string& to, FileSystem& fs) {
+    // Without MOVEFILE_REPLACE_EXISTING a taken name makes the move fail.
+    return fs.Move(WidePath(from), WidePath(to), MOVEFILE_WRITE_THROUGH);
+}
+
+} // namespace veltrix
