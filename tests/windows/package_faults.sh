@@ -39,7 +39,7 @@ for entry in "${cases[@]}"; do
   mkdir -p "$work" "$broken"
   unzip -q "$package/$name" -d "$work"
   (cd "$work" && eval "$change") || { echo "FAIL: could not make the fault: $change" >&2; failed=1; continue; }
-  (cd "$work" && zip -q -r -X "$broken/$name" .)
+  (cd "$work" && zip -q -0 -r -X "$broken/$name" .)  # stored: only the contents count
   output=$(bash "$here/package_contents.sh" "$broken" "$version" 2>&1)
   status=$?
   if ((status == 0)); then
