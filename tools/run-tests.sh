@@ -95,8 +95,9 @@ stage_fuzz() {
 stage_windows() {
   echo "== The Windows build, its package and its tests under Wine"
   local junit=$results/windows.xml
-  if ! JOBS=$jobs bash "$top/tools/windows/build.sh"; then
-    broken+=("the Windows build")
+  # package.sh builds first; the package tests check what it makes.
+  if ! JOBS=$jobs bash "$top/tools/windows/package.sh"; then
+    broken+=("the Windows build or its packages")
     return
   fi
   ctest --test-dir "$top/build-windows" -j"$jobs" --output-on-failure --output-junit "$junit"
