@@ -436,8 +436,9 @@ if [[ $MODE == installer ]]; then
   # shellcheck disable=SC2086  # the registry's arguments, split as Windows would
   run_wine 120 "$uninstaller_win" $uninstall_arguments >"$WORK/uninstall.log" 2>&1 \
     || fail "the silent uninstall failed: $(tail -n 3 "$WORK/uninstall.log")"
-  # The uninstaller runs on from a copy of itself after the call returns.
-  for i in $(seq 300); do [[ -e $game ]] || break; sleep 0.2; done
+  # The uninstaller runs on from a copy of itself after the call returns;
+  # Wine's server ends once the last program of the prefix has ended.
+  timeout 90 wineserver -w || fail "the uninstaller was still running after 90 s"
   [[ ! -e $game ]] || fail "the uninstaller left the game at $game"
   left=""
   [[ -d $install_dir ]] && left=$(find "$install_dir" -mindepth 1 | head -n 5 | tr '\n' ' ')
