@@ -10,9 +10,8 @@
 #   installed_smoke.sh --folder DIR    (an unpacked portable folder, run
 #                                       from a copy without installing)
 #
-# Exits 77 (skipped) when the installer has not been made. On failure it
-# says what it saw and keeps a screenshot in SMOKE_SHOT_DIR (or a folder
-# it names).
+# On failure it says what it saw and keeps a screenshot in SMOKE_SHOT_DIR
+# (or a folder it names).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../tools/with-display.sh"
@@ -25,8 +24,8 @@ case ${1:-} in
   *)
     [[ $# == 1 ]] || usage
     if [[ ! -f $1 ]]; then
-      echo "SKIP: no installer at $1 (bash tools/windows/package.sh makes it)" >&2
-      exit 77
+      echo "FAIL: no installer at $1: run tools/windows/package.sh first" >&2
+      exit 1
     fi
     SOURCE=$(readlink -f "$1") ;;
 esac
@@ -157,8 +156,6 @@ wait_window_gone() {
   for i in $(seq 50); do [[ -z "$(wait_window "$1" 1)" ]] && return 0; sleep 0.1; done
   return 1
 }
-
-title() { xdotool getwindowname "$WINDOW" 2>/dev/null || true; }
 
 # Keys into the active window, as a player presses them.
 keys() { xdotool key --delay 150 "$@"; sleep 0.3; }
