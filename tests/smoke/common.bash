@@ -33,16 +33,7 @@ start_display() {
   display_start "$WORK" || fail "no display"
 }
 
-# A high-score table at FILE that no game can reach: a game's end then
-# never stops a test to ask for a name.
-unreachable_table() {
-  local file=$1 i
-  mkdir -p "$(dirname "$file")"
-  {
-    printf 'veltrix high scores 1\nlast\tsmoke\n'
-    for i in $(seq 10); do printf '9223372036854775807\t255\t2026-12-12\tsmoke %s\n' "$i"; done
-  } >"$file"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/unreachable-table.bash"
 
 # Starts the game from its build folder (its sounds resolve there).
 start_game() {

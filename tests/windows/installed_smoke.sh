@@ -162,16 +162,7 @@ keys() { xdotool key --delay 150 "$@"; sleep 0.3; }
 
 game_running() { kill -0 "$GAME_PID" 2>/dev/null; }
 
-# A high-score table no game can reach: a game's end then never stops the
-# test to ask for a name.
-unreachable_table() {
-  local file=$1 i
-  mkdir -p "$(dirname "$file")"
-  {
-    printf 'veltrix high scores 1\nlast\tsmoke\n'
-    for i in $(seq 10); do printf '9223372036854775807\t255\t2026-12-12\tsmoke %s\n' "$i"; done
-  } >"$file"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../smoke/unreachable-table.bash"
 
 # Seconds of sound in the raw disk-audio output (16-bit stereo at 44.1 kHz),
 # from the first to the last sample above a whisper.
