@@ -194,12 +194,16 @@ bool IsRefusal(DWORD error) {
            error == ERROR_WRITE_PROTECT;
 }
 
-void PutInPlace(FileSystem& fs, const std::wstring& temp, const std::wstring& target, bool exists) {
+// `tempIsTheOnlyCopy` tells the caller to keep the temporary file: a
+// replace that got half-way may have taken the old file away.
+void PutInPlace(FileSystem& fs, const std::wstring& temp, const std::wstring& target, bool exists,
+                bool& tempIsTheOnlyCopy) {
     constexpr DWORD MoveFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
     if (exists) {
         if (fs.Replace(target, temp)) return;
         const DWORD error = ::GetLastError();
         if (IsRefusal(error)) ThrowFileError(static_cast<int>(error), PathUse::CreateNew);
+        tempIsTheOnlyCopy = error == ERROR_UNABLE_TO_MOVE_REPLACEMENT || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
     }
     if (!fs.Move(temp, target, MoveFlags)) ThrowLastError(PathUse::CreateNew);
 }
@@ -222,14 +226,15 @@ void SaveFileSafely(const std::string& path, std::string_view bytes, FileSystem&
     if (created == INVALID_HANDLE_VALUE) ThrowLastError(PathUse::CreateNew);
 
     Handle file(fs, created);
+    bool tempIsTheOnlyCopy = false;
     try {
         WriteAll(fs, file.Get(), bytes);
         if (!fs.Flush(file.Get())) ThrowLastError(PathUse::Transfer);
         if (!fs.Close(file.Release())) ThrowLastError(PathUse::Transfer);
-        PutInPlace(fs, temp, target, exists);
+        PutInPlace(fs, temp, target, exists, tempIsTheOnlyCopy);
     } catch (...) {
         if (file.Get() != INVALID_HANDLE_VALUE) fs.Close(file.Release());
-        fs.Remove(temp);
+        if (!tempIsTheOnlyCopy) fs.Remove(temp);
         throw;
     }
     RemoveLeftovers(fs, folder, name);

@@ -187,6 +187,33 @@ TEST_F(WindowsFiles, AnExistingFileIsReplacedANewOneMovedIntoPlace) {
     EXPECT_EQ(Names(), std::set<std::string>{"game.savl"});
 }
 
+// A replace that fails half-way can take the old file away and leave the
+// new bytes under the temporary name: if the move then fails too, those
+// bytes are all there is, and they stay.
+struct HalfWayReplace : FaultyFileSystem {
+    bool Replace(const std::wstring& target, const std::wstring&) override {
+        calls.push_back("replace");
+        ::DeleteFileW(target.c_str());
+        ::SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
+        return false;
+    }
+};
+
+TEST_F(WindowsFiles, AHalfWayReplaceKeepsTheNewBytes) {
+    Put(Path("game.savl"), "old bytes");
+    HalfWayReplace moved;
+    SaveFileSafely(Path("game.savl"), "new bytes", moved);
+    EXPECT_EQ(moved.calls, (std::vector<std::string>{"replace", "move"}));
+    EXPECT_EQ(Contents(Path("game.savl")), "new bytes");
+
+    HalfWayReplace stuck;
+    stuck.renameError = ERROR_IO_DEVICE;
+    EXPECT_EQ(SaveError(Path("game.savl"), "newer bytes", stuck), "I/O error 1117");
+    const std::set<std::string> names = Names();
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(Contents(Path(*names.begin())), "newer bytes") << *names.begin();
+}
+
 // A save killed before its move leaves its temporary file; the next save of
 // the same name removes it, and no other file.
 TEST_F(WindowsFiles, LeftoversOfTheSameNameAreRemoved) {
