@@ -5,6 +5,14 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
+# Two builds of build-windows/ at once wait for each other; package.sh takes
+# the lock first and its build inherits it.
+if [[ -z ${VELTRIX_BUILD_WINDOWS_LOCKED:-} ]]; then
+  mkdir -p "$top/build-windows"
+  exec 7>"$top/build-windows/.build.lock"
+  flock 7
+  export VELTRIX_BUILD_WINDOWS_LOCKED=1
+fi
 prefix=$(bash "$here/toolchain.sh")
 cmake -S "$top" -B "$top/build-windows" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" \

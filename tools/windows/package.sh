@@ -7,6 +7,11 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 build=$top/build-windows
+# The build and the packages made from it, one run at a time.
+mkdir -p "$build"
+exec 7>"$build/.build.lock"
+flock 7
+export VELTRIX_BUILD_WINDOWS_LOCKED=1
 bash "$here/build.sh"
 
 cache_value() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }

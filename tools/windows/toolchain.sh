@@ -17,12 +17,35 @@ source_version() { dpkg-query -W -f='${source:Version}' "$1"; }
 qt_version=$(source_version qt6-base-dev)
 sdl_version=$(source_version libsdl2-dev)
 gtest_version=$(source_version libgtest-dev)
+
+# Files copied into the prefix as they are. A missing one stops here with its
+# name: the compiler answers a bare name for a file it cannot find.
+runtime_dlls=()
+for dll in libstdc++-6.dll libgcc_s_seh-1.dll; do
+  runtime_dlls+=("$(x86_64-w64-mingw32-g++-posix -print-file-name="$dll")")
+done
+runtime_dlls+=(/usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll)
+qt_translations=(/usr/share/qt6/translations/qtbase_*.qm)
+for file in "${runtime_dlls[@]}" "${qt_translations[@]}"; do
+  if [[ $file != /* || ! -f $file ]]; then
+    echo "toolchain.sh: $file, which goes into the Windows prefix, is missing" >&2
+    exit 1
+  fi
+done
+# Every package whose files end up in the prefix: the compilers and headers,
+# the host tools, and the owners of the files copied in.
+mapfile -t copied_from < <(
+  for file in "${runtime_dlls[@]}" "${qt_translations[@]}"; do
+    dpkg -S "$(readlink -f "$file")" | cut -d: -f1
+  done | sort -u
+)
 inputs=$(
   echo "qt6-base $qt_version"
   echo "libsdl2 $sdl_version"
   echo "googletest $gtest_version"
-  dpkg-query -W -f='${Package} ${Version}\n' g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev \
-    qt6-base-dev-tools cmake ninja-build
+  dpkg-query -W -f='${Package} ${Version}\n' g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
+    binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev qt6-base-dev-tools cmake ninja-build \
+    "${copied_from[@]}" | sort -u
   cat "$here/toolchain.sh" "$here/mingw-w64.cmake"
 )
 key=$(sha256sum <<<"$inputs" | cut -c1-16)
@@ -34,7 +57,25 @@ mkdir -p "$cache"
 # One build at a time; another run waits for it and then reuses it.
 exec 8>"$cache/lock"
 flock 8
+
+# Keeps this prefix and the one used last before it (another branch's, say),
+# and removes older ones; the shared Wine prefix and the locks stay.
+prune_old_prefixes() {
+  local others=() folder
+  for folder in "$cache"/*/; do
+    folder=${folder%/}
+    [[ $(basename "$folder") =~ ^[0-9a-f]{16}$ && $folder != "$home" ]] && others+=("$folder")
+  done
+  ((${#others[@]} > 1)) || return 0
+  mapfile -t others < <(ls -d -t "${others[@]}")
+  for folder in "${others[@]:1}"; do
+    rm -rf "$folder"
+  done
+}
+
 if [[ -f $home/complete ]]; then
+  touch "$home"
+  prune_old_prefixes
   echo "$prefix"
   exit 0
 fi
@@ -118,16 +159,15 @@ echo "Qt: $((SECONDS - step)) s" >&2
 
 # Qt's own translations, the same files Debian ships for Linux.
 mkdir -p "$prefix/translations"
-cp /usr/share/qt6/translations/qtbase_*.qm "$prefix/translations/"
+cp "${qt_translations[@]}" "$prefix/translations/"
 
 # The MinGW runtime DLLs the programs load, beside Qt's.
-for dll in libstdc++-6.dll libgcc_s_seh-1.dll; do
-  cp "$(x86_64-w64-mingw32-g++-posix -print-file-name="$dll")" "$prefix/bin/"
-done
-cp /usr/x86_64-w64-mingw32/lib/libwinpthread-1.dll "$prefix/bin/"
+cp "${runtime_dlls[@]}" "$prefix/bin/"
 
 rm -rf "$home/build" "$home/src" "$home/apt"
 echo "$inputs" >"$home/inputs"
 echo "$((SECONDS - started))" >"$home/complete"
+touch "$home"
+prune_old_prefixes
 echo "Windows toolchain built in $((SECONDS - started)) s" >&2
 echo "$prefix"
