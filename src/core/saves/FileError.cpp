@@ -12,7 +12,7 @@ std::string TextDiskFull() { return Translated("FileErrors", "Disk full"); }
 std::string TextInvalidNumericInput() { return Translated("FileErrors", "Invalid numeric input"); }
 
 void ThrowFileError(int systemError, PathUse use) {
-    throw FileError(FileErrorText(systemError, use));
+    throw FileError(FileErrorText(systemError, use), IsPassingError(systemError));
 }
 
 } // namespace veltrix

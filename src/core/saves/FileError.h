@@ -9,7 +9,15 @@ namespace veltrix {
 
 class FileError : public std::runtime_error {
 public:
-    explicit FileError(const std::string& text) : std::runtime_error(text) {}
+    explicit FileError(const std::string& text, bool passing = false)
+        : std::runtime_error(text), passing_(passing) {}
+    // The call may well work a moment later (too many open files, a file
+    // another copy is replacing right now, an interrupted call): the file
+    // itself is not at fault.
+    bool Passing() const { return passing_; }
+
+private:
+    bool passing_;
 };
 
 // The texts in the player's language; the Chinese game shows them in
@@ -33,6 +41,10 @@ enum class PathUse {
 // for each system (src/system/<name>/FileErrorText.cpp). The
 // game's own codes (2, 3, 5, ...) are never compared with errno values.
 std::string FileErrorText(int systemError, PathUse use);
+
+// Whether a system error number is a passing one (see FileError::Passing);
+// one for each system, beside FileErrorText.
+bool IsPassingError(int systemError);
 
 [[noreturn]] void ThrowFileError(int systemError, PathUse use);
 

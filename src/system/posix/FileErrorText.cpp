@@ -41,4 +41,18 @@ std::string FileErrorText(int systemError, PathUse use) {
     return FillIn(Translated("FileErrors", "I/O error %1"), {std::to_string(systemError)});
 }
 
+bool IsPassingError(int systemError) {
+    switch (systemError) {
+    case EMFILE:
+    case ENFILE:
+    case EINTR:
+    case EAGAIN:
+    case ENOMEM:
+    case ENOBUFS:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace veltrix

@@ -41,4 +41,19 @@ std::string FileErrorText(int systemError, PathUse use) {
     return FillIn(Translated("FileErrors", "I/O error %1"), {std::to_string(systemError)});
 }
 
+bool IsPassingError(int systemError) {
+    switch (systemError) {
+    case ERROR_SHARING_VIOLATION:  // another copy is replacing the file right now
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_TOO_MANY_OPEN_FILES:
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+    case ERROR_NO_SYSTEM_RESOURCES:
+    case ERROR_OPERATION_ABORTED:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace veltrix
