@@ -86,6 +86,10 @@
         <source>I/O error %1</source>
         <translation>I/O error %1</translation>
     </message>
+    <message>
+        <source>%1。新的内容另存为 %2</source>
+        <translation>%1. The new contents were kept as %2</translation>
+    </message>
 </context>
 <context>
     <name>GameSurface</name>

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace veltrix {
 
@@ -20,7 +21,11 @@ FileSystem& SystemFileSystem();
 // Replaces the file at `path` with `bytes` in one step: a hidden temporary
 // file in the same folder is written, flushed and moved over it. Hidden
 // temporary files that an interrupted save of the same target left behind
-// are removed by the next save of that target, and only those.
+// are removed by the next save of that target, and only those: a save holds
+// its own temporary file locked until it is in place, and the clean-up takes
+// only files no running save holds. When a failure may have taken the old
+// file away, the new bytes are kept under a name of UnsavedCopiesOf and the
+// FileError names it.
 void SaveFileSafely(const std::string& path, std::string_view bytes, FileSystem& fs = SystemFileSystem());
 
 struct LoadedFile {
@@ -34,7 +39,11 @@ LoadedFile LoadFileSafely(const std::string& path, std::size_t limit, FileSystem
 // Whether nothing at all, not even a dangling link, has this name.
 bool NameIsFree(const std::string& path, FileSystem& fs = SystemFileSystem());
 
-// Renames without replacing anything; false when it could not.
-bool RenameFile(const std::string& from, const std::string& to, FileSystem& fs = SystemFileSystem());
+enum class RenameOutcome { Renamed, NameTaken, Failed };
+// Renames without ever replacing a file: NameTaken when `to` exists (nothing touched).
+RenameOutcome RenameWithoutReplacing(const std::string& from, const std::string& to, FileSystem& fs = SystemFileSystem());
+
+// Files that failed saves of `path` kept their bytes in, newest first.
+std::vector<std::string> UnsavedCopiesOf(const std::string& path, FileSystem& fs = SystemFileSystem());
 
 } // namespace veltrix

@@ -31,7 +31,7 @@ OpenedScores OpenScoresFile(const std::string& path, const std::string& stamp, F
         opened.Problem = error.what();
     }
     const std::string aside = FreeAsideName(path, stamp, fs);
-    if (!aside.empty() && RenameFile(path, aside, fs)) opened.SetAsidePath = aside;
+    if (!aside.empty() && RenameWithoutReplacing(path, aside, fs) == RenameOutcome::Renamed) opened.SetAsidePath = aside;
     return opened;
 }
 

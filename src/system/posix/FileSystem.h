@@ -29,6 +29,11 @@ public:
     virtual int Lstat(const char* path, struct stat* info);
     virtual ssize_t Readlink(const char* path, char* buffer, std::size_t size);
     virtual int Rename(const char* from, const char* to);
+    // Fails with EEXIST when `to` exists; EINVAL or ENOSYS where the file
+    // system or kernel cannot promise that.
+    virtual int RenameNoReplace(const char* from, const char* to);
+    virtual int Link(const char* from, const char* to);
+    virtual int Flock(int fd, int operation);
     virtual int Unlink(const char* path);
     // Names in a folder, "." and ".." left out; empty when it cannot be read.
     virtual std::vector<std::string> ListFolder(const char* path);

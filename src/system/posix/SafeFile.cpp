@@ -4,7 +4,9 @@
 // permission bits; a folder that refuses new files has a writable file
 // written in place, its old bytes put back on failure. A name of more than
 // 241 bytes is cut in its temporary name, which could then be another
-// target's, so its leftovers stay.
+// target's, so its leftovers stay. A save holds its temporary file under
+// flock() until the rename is done; a process that dies loses its locks, so
+// its leftover is free for the next save's clean-up at once.
 
 #include <cctype>
 #include <cerrno>
@@ -12,9 +14,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "core/saves/FileError.h"
+#include "core/saves/UnsavedCopies.h"
 #include "system/posix/FileSystem.h"
 
 namespace veltrix {
@@ -36,6 +40,11 @@ ssize_t FileSystem::Readlink(const char* path, char* buffer, std::size_t size) {
 }
 int FileSystem::Rename(const char* from, const char* to) { return ::rename(from, to); }
 int FileSystem::Unlink(const char* path) { return ::unlink(path); }
+int FileSystem::RenameNoReplace(const char* from, const char* to) {
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+int FileSystem::Link(const char* from, const char* to) { return ::link(from, to); }
+int FileSystem::Flock(int fd, int operation) { return ::flock(fd, operation); }
 std::vector<std::string> FileSystem::ListFolder(const char* path) {
     std::vector<std::string> names;
     DIR* folder = ::opendir(path);
@@ -56,6 +65,9 @@ FileSystem& SystemFileSystem() {
 namespace {
 
 constexpr int MaxLinkHops = 40;
+// An interrupted call is tried again, but not for ever: a signal that keeps
+// coming makes a passing error instead of a hang.
+constexpr int InterruptRetries = 16;
 // "." + name + "." + 8 hex digits + ".tmp" must fit a 255-byte file name.
 // A longer name is cut and its temporary name ends in ".cut.tmp" instead:
 // a hex digit then stands where the pattern of a whole name has its ".", so
@@ -100,7 +112,7 @@ std::string NameOf(const std::string& path) {
 }
 
 void CheckName(const std::string& path) {
-    if (path.empty() || path.find('\0') != std::string::npos) throw FileError(TextInvalidFilename());
+    if (path.empty() || path.find('\0') != std::string::npos) ThrowFileError(EINVAL, PathUse::OpenExisting);
 }
 
 struct Target {
@@ -134,16 +146,52 @@ Target ResolveTarget(const std::string& path, FileSystem& fs) {
 }
 
 void WriteAll(FileSystem& fs, int fd, std::string_view bytes) {
+    int interrupts = 0;
     while (!bytes.empty()) {
         const ssize_t written = fs.Write(fd, bytes.data(), bytes.size());
         if (written < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR && ++interrupts < InterruptRetries) continue;
             ThrowFileError(errno, PathUse::Transfer);
         }
         if (written == 0) ThrowFileError(ENOSPC, PathUse::Transfer);
+        interrupts = 0;
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
 }
+
+// Reads up to `size` bytes, fewer only at the end of the file.
+std::size_t ReadAll(FileSystem& fs, int fd, char* buffer, std::size_t size) {
+    std::size_t filled = 0;
+    int interrupts = 0;
+    while (filled < size) {
+        const ssize_t got = fs.Read(fd, buffer + filled, size - filled);
+        if (got < 0) {
+            if (errno == EINTR && ++interrupts < InterruptRetries) continue;
+            ThrowFileError(errno, PathUse::Transfer);
+        }
+        if (got == 0) break;
+        interrupts = 0;
+        filled += static_cast<std::size_t>(got);
+    }
+    return filled;
+}
+
+int OpenRetrying(FileSystem& fs, const std::string& path, int flags, mode_t mode) {
+    for (int interrupts = 0;; ++interrupts) {
+        const int fd = fs.Open(path.c_str(), flags, mode);
+        if (fd >= 0 || errno != EINTR || interrupts + 1 >= InterruptRetries) return fd;
+    }
+}
+
+// Whether `fd` is still the file named `path`: a clean-up may take a name
+// between the calls that open and lock its file.
+bool IsFileAt(FileSystem& fs, int fd, const std::string& path) {
+    struct stat held {}, named {};
+    return fs.Fstat(fd, &held) == 0 && fs.Lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+bool LockIsTaken(int error) { return error == EWOULDBLOCK || error == EAGAIN || error == EINTR; }
 
 std::string TempName(const std::string& folder, const std::string& name) {
     static std::random_device device;
@@ -168,12 +216,54 @@ bool IsTempNameOf(const std::string& entry, const std::string& name) {
     return true;
 }
 
+// Opens a leftover to lock it, not to read it: a save killed after giving
+// its file the target's permission bits may have left it write-only.
+int OpenLeftover(FileSystem& fs, const std::string& path) {
+    constexpr int Flags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    const int fd = fs.Open(path.c_str(), O_RDONLY | Flags, 0);
+    return fd >= 0 || errno != EACCES ? fd : fs.Open(path.c_str(), O_WRONLY | Flags, 0);
+}
+
 // A save killed before its rename leaves its temporary file; nothing else
-// would ever remove it. Failures here cost nothing but the leftover.
+// would ever remove it. A file that a running save holds locked is that
+// save's own and stays. Failures here cost nothing but the leftover.
 void RemoveLeftovers(FileSystem& fs, const std::string& folder, const std::string& name) {
     if (name.size() > TempStemLimit) return;  // a cut name could be another target's
-    for (const std::string& entry : fs.ListFolder(folder.c_str()))
-        if (IsTempNameOf(entry, name)) (void)fs.Unlink((folder + "/" + entry).c_str());
+    for (const std::string& entry : fs.ListFolder(folder.c_str())) {
+        if (!IsTempNameOf(entry, name)) continue;
+        const std::string leftover = folder + "/" + entry;
+        const int fd = OpenLeftover(fs, leftover);
+        if (fd < 0) continue;
+        Descriptor held(fs, fd);
+        if (fs.Flock(fd, LOCK_EX | LOCK_NB) != 0) continue;
+        // Another clean-up may have taken the name since it was opened, and a
+        // new save made its file under it.
+        if (IsFileAt(fs, fd, leftover)) (void)fs.Unlink(leftover.c_str());
+    }
+}
+
+// A new temporary file for the target, locked: nothing under the name
+// before, and no clean-up that can take it afterwards. Closed and left
+// where it is when a clean-up took it first, since that clean-up removes it.
+int CreateLockedTemp(FileSystem& fs, const std::string& folder, const std::string& name, std::string& tempPath) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        tempPath = TempName(folder, name);
+        const int fd = OpenRetrying(fs, tempPath, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return -1;
+        }
+        Descriptor temp(fs, fd);
+        if (fs.Flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            // Where the file system has no locks, no clean-up can take the
+            // file either.
+            if (!LockIsTaken(errno)) return temp.Release();
+            continue;
+        }
+        if (IsFileAt(fs, fd, tempPath)) return temp.Release();
+    }
+    errno = EAGAIN;
+    return -1;
 }
 
 // Makes the rename last through a power cut where the system allows it. The
@@ -187,19 +277,15 @@ void FlushFolder(FileSystem& fs, const std::string& folder) {
 
 // The whole file as it is now, so a failed overwrite can put it back.
 std::string ReadWhole(FileSystem& fs, const std::string& path) {
-    const int fd = fs.Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    const int fd = OpenRetrying(fs, path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
     if (fd < 0) ThrowFileError(errno, PathUse::OpenExisting);
     Descriptor file(fs, fd);
     std::string bytes;
     char buffer[4096];
     for (;;) {
-        const ssize_t got = fs.Read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            ThrowFileError(errno, PathUse::Transfer);
-        }
-        if (got == 0) return bytes;
-        bytes.append(buffer, static_cast<std::size_t>(got));
+        const std::size_t got = ReadAll(fs, fd, buffer, sizeof buffer);
+        bytes.append(buffer, got);
+        if (got < sizeof buffer) return bytes;
     }
 }
 
@@ -246,12 +332,7 @@ void SaveFileSafely(const std::string& path, std::string_view bytes, FileSystem&
 
     const std::string folder = FolderOf(target.Path);
     std::string tempPath;
-    int tempFd = -1;
-    for (int attempt = 0; attempt < 16 && tempFd < 0; ++attempt) {
-        tempPath = TempName(folder, NameOf(target.Path));
-        tempFd = fs.Open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-        if (tempFd < 0 && errno != EEXIST) break;
-    }
+    const int tempFd = CreateLockedTemp(fs, folder, NameOf(target.Path), tempPath);
     if (tempFd < 0) {
         const int error = errno;
         if (old.Get() >= 0 && (error == EACCES || error == EPERM)) {
@@ -271,12 +352,14 @@ void SaveFileSafely(const std::string& path, std::string_view bytes, FileSystem&
             if (fs.Fchmod(temp.Get(), target.Info.st_mode & 07777) != 0) ThrowFileError(errno, PathUse::Transfer);
         }
         if (fs.Fsync(temp.Get()) != 0) ThrowFileError(errno, PathUse::Transfer);
-        if (fs.Close(temp.Release()) != 0) ThrowFileError(errno, PathUse::Transfer);
         if (fs.Rename(tempPath.c_str(), target.Path.c_str()) != 0) ThrowFileError(errno, PathUse::CreateNew);
     } catch (...) {
         fs.Unlink(tempPath.c_str());
         throw;
     }
+    // The bytes were flushed before the rename: a late close error changes
+    // nothing of the saved file. Closing gives up the lock.
+    (void)fs.Close(temp.Release());
     RemoveLeftovers(fs, folder, NameOf(target.Path));
     FlushFolder(fs, folder);
 }
@@ -285,32 +368,23 @@ LoadedFile LoadFileSafely(const std::string& path, std::size_t limit, FileSystem
     CheckName(path);
     // Without blocking: a FIFO with no writer would otherwise hang the game
     // before the check below could refuse it.
-    const int fd = fs.Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    const int fd = OpenRetrying(fs, path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
     if (fd < 0) {
         const int error = errno;
         struct stat folder {};
         if (error == ENOENT &&
             (fs.Stat(FolderOf(path).c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)))
-            throw FileError(TextInvalidFilename());
+            ThrowFileError(ENOTDIR, PathUse::OpenExisting);
         ThrowFileError(error, PathUse::OpenExisting);
     }
     Descriptor file(fs, fd);
     struct stat info {};
     if (fs.Fstat(fd, &info) != 0) ThrowFileError(errno, PathUse::Transfer);
-    if (!S_ISREG(info.st_mode)) throw FileError(TextFileAccessDenied());
+    if (!S_ISREG(info.st_mode)) ThrowFileError(S_ISDIR(info.st_mode) ? EISDIR : EACCES, PathUse::OpenExisting);
 
     LoadedFile loaded;
     loaded.Bytes.resize(limit + 1);
-    std::size_t filled = 0;
-    while (filled < loaded.Bytes.size()) {
-        const ssize_t got = fs.Read(fd, loaded.Bytes.data() + filled, loaded.Bytes.size() - filled);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            ThrowFileError(errno, PathUse::Transfer);
-        }
-        if (got == 0) break;
-        filled += static_cast<std::size_t>(got);
-    }
+    const std::size_t filled = ReadAll(fs, fd, loaded.Bytes.data(), loaded.Bytes.size());
     loaded.CutShort = filled > limit;
     loaded.Bytes.resize(filled > limit ? limit : filled);
     if (fs.Close(file.Release()) != 0) ThrowFileError(errno, PathUse::Transfer);
@@ -322,8 +396,24 @@ bool NameIsFree(const std::string& path, FileSystem& fs) {
     return fs.Lstat(path.c_str(), &info) != 0 && errno == ENOENT;
 }
 
-bool RenameFile(const std::string& from, const std::string& to, FileSystem& fs) {
-    return NameIsFree(to, fs) && fs.Rename(from.c_str(), to.c_str()) == 0;
+RenameOutcome RenameWithoutReplacing(const std::string& from, const std::string& to, FileSystem& fs) {
+    if (fs.RenameNoReplace(from.c_str(), to.c_str()) == 0) return RenameOutcome::Renamed;
+    if (errno == EEXIST) return RenameOutcome::NameTaken;
+    if (errno != EINVAL && errno != ENOSYS) return RenameOutcome::Failed;
+    // The file system cannot promise a rename that never replaces: a second
+    // name, which is refused when taken, then the first one goes.
+    if (fs.Link(from.c_str(), to.c_str()) != 0)
+        return errno == EEXIST ? RenameOutcome::NameTaken : RenameOutcome::Failed;
+    if (fs.Unlink(from.c_str()) != 0) {
+        (void)fs.Unlink(to.c_str());
+        return RenameOutcome::Failed;
+    }
+    return RenameOutcome::Renamed;
+}
+
+std::vector<std::string> UnsavedCopiesOf(const std::string& path, FileSystem& fs) {
+    if (path.empty() || path.find('\0') != std::string::npos) return {};
+    return UnsavedNamesNewestFirst(path, NameOf(path), fs.ListFolder(FolderOf(path).c_str()));
 }
 
 } // namespace veltrix

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,8 +42,12 @@ struct FaultyFileSystem : FileSystem {
     int fsyncError = 0;
     int folderFsyncError = 0;  // flushing a folder, not a file
     int truncateError = 0;
-    int renameError = 0;
+    int renameError = 0;     // every way of renaming: rename, renameat2, link
+    int noReplaceError = 0;  // renameat2 alone, as on a file system that cannot promise it
+    std::function<void(const char* to)> beforeRename;  // another program acting just before
+    std::function<void(int fd)> beforeFlock;
     int readError = 0;
+    std::size_t readErrorTimes = SIZE_MAX;  // then EIO, so that a loop on readError cannot hang
     int unlinkError = 0;  // with renameError: a save that dies before its rename leaves its temporary file
 
     int Open(const char* path, int flags, mode_t mode) override {
@@ -71,10 +76,27 @@ struct FaultyFileSystem : FileSystem {
         return truncateError ? Fail(truncateError) : FileSystem::Ftruncate(fd, size);
     }
     int Rename(const char* from, const char* to) override {
+        if (beforeRename) beforeRename(to);
         return renameError ? Fail(renameError) : FileSystem::Rename(from, to);
     }
+    int RenameNoReplace(const char* from, const char* to) override {
+        if (beforeRename) beforeRename(to);
+        if (int e = renameError ? renameError : noReplaceError) return Fail(e);
+        return FileSystem::RenameNoReplace(from, to);
+    }
+    int Link(const char* from, const char* to) override {
+        if (beforeRename) beforeRename(to);
+        return renameError ? Fail(renameError) : FileSystem::Link(from, to);
+    }
+    int Flock(int fd, int operation) override {
+        if (beforeFlock) beforeFlock(fd);
+        return FileSystem::Flock(fd, operation);
+    }
     ssize_t Read(int fd, void* buffer, std::size_t size) override {
-        return readError ? Fail(readError) : FileSystem::Read(fd, buffer, size);
+        if (!readError) return FileSystem::Read(fd, buffer, size);
+        if (readErrorTimes == 0) return Fail(EIO);
+        if (readErrorTimes != SIZE_MAX) --readErrorTimes;
+        return Fail(readError);
     }
     int Unlink(const char* path) override { return unlinkError ? Fail(unlinkError) : FileSystem::Unlink(path); }
 

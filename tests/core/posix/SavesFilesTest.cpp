@@ -336,5 +336,82 @@ TEST_F(SavesLoad, SystemFailuresGetTheirTexts) {
     }
 }
 
+// Whether a failed load may work a moment later: the file is fine, the
+// moment is not.
+TEST_F(SavesLoad, PassingFailuresAreToldApartFromTheFilesOwn) {
+    Put(Path("game.savl"), NewText);
+    std::filesystem::create_directory(Path("folder.savl"));
+    ASSERT_EQ(mkfifo(Path("pipe.savl").c_str(), 0644), 0);
+    const struct {
+        const char* name;
+        std::string path;
+        std::function<void(FaultyFileSystem&)> fault;
+        bool passing;
+    } cases[] = {
+        {"too many open files", Path("game.savl"), [](FaultyFileSystem& fs) { fs.openError = EMFILE; }, true},
+        {"interrupted for ever", Path("game.savl"),
+         [](FaultyFileSystem& fs) { fs.readError = EINTR, fs.readErrorTimes = 1000; }, true},
+        {"read I/O error", Path("game.savl"), [](FaultyFileSystem& fs) { fs.readError = EIO; }, false},
+        {"folder", Path("folder.savl"), [](FaultyFileSystem&) {}, false},
+        {"FIFO", Path("pipe.savl"), [](FaultyFileSystem&) {}, false},
+        {"missing folder", Path("none/game.savl"), [](FaultyFileSystem&) {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FaultyFileSystem fs;
+        c.fault(fs);
+        try {
+            LoadFileSafely(c.path, 100, fs);
+            ADD_FAILURE() << "loaded";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.Passing(), c.passing) << error.what();
+        }
+    }
+}
+
+using SavesRename = SavesFolder;
+
+// Setting a file aside never replaces another: not one that was there
+// before, nor one that another program makes just before the rename.
+TEST_F(SavesRename, NeverReplacesAFile) {
+    const auto makeTaken = [this](const char*) { Put(Path("aside"), "someone else's"); };
+    const struct {
+        const char* name;
+        bool takenBefore;
+        std::function<void(FaultyFileSystem&)> fault;
+        RenameOutcome outcome;
+    } cases[] = {
+        {"free name", false, [](FaultyFileSystem&) {}, RenameOutcome::Renamed},
+        {"taken name", true, [](FaultyFileSystem&) {}, RenameOutcome::NameTaken},
+        {"taken just before", false, [&](FaultyFileSystem& fs) { fs.beforeRename = makeTaken; },
+         RenameOutcome::NameTaken},
+        {"no renameat2 on this file system, free name", false,
+         [](FaultyFileSystem& fs) { fs.noReplaceError = EINVAL; }, RenameOutcome::Renamed},
+        {"no renameat2 in this kernel, free name", false, [](FaultyFileSystem& fs) { fs.noReplaceError = ENOSYS; },
+         RenameOutcome::Renamed},
+        {"no renameat2, taken just before", false,
+         [&](FaultyFileSystem& fs) { fs.noReplaceError = EINVAL, fs.beforeRename = makeTaken; },
+         RenameOutcome::NameTaken},
+        {"refused", false, [](FaultyFileSystem& fs) { fs.renameError = EACCES; }, RenameOutcome::Failed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(Path("aside"));
+        Put(Path("scores"), "damaged");
+        if (c.takenBefore) Put(Path("aside"), "someone else's");
+        FaultyFileSystem fs;
+        c.fault(fs);
+        EXPECT_EQ(RenameWithoutReplacing(Path("scores"), Path("aside"), fs), c.outcome);
+        if (c.outcome == RenameOutcome::Renamed) {
+            EXPECT_EQ(Contents(Path("aside")), "damaged");
+            EXPECT_EQ(Names(), std::set<std::string>{"aside"});
+        } else {
+            EXPECT_EQ(Contents(Path("scores")), "damaged");
+            if (c.outcome == RenameOutcome::NameTaken) EXPECT_EQ(Contents(Path("aside")), "someone else's");
+        }
+    }
+    EXPECT_EQ(RenameWithoutReplacing(Path("missing"), Path("elsewhere")), RenameOutcome::Failed);
+}
+
 } // namespace
 } // namespace veltrix
