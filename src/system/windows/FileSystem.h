@@ -19,7 +19,9 @@ namespace veltrix {
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
-    virtual HANDLE Open(const std::wstring& path, DWORD access, DWORD sharing, DWORD disposition);
+    // `flags` as CreateFileW takes them: FILE_ATTRIBUTE_NORMAL, or with
+    // FILE_FLAG_DELETE_ON_CLOSE.
+    virtual HANDLE Open(const std::wstring& path, DWORD access, DWORD sharing, DWORD disposition, DWORD flags);
     virtual bool Read(HANDLE file, void* buffer, DWORD size, DWORD* got);
     virtual bool Write(HANDLE file, const void* buffer, DWORD size, DWORD* written);
     virtual bool Flush(HANDLE file);
@@ -32,6 +34,7 @@ public:
     virtual bool Remove(const std::wstring& path);
     // Names in a folder, "." and ".." left out; empty when it cannot be read.
     virtual std::vector<std::wstring> ListFolder(const std::wstring& folder);
+    virtual SYSTEMTIME LocalTime();
 };
 
 } // namespace veltrix

@@ -3,6 +3,7 @@
 // portable tests name.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,15 +32,17 @@ struct FaultyFileSystem : FileSystem {
     DWORD readError = 0;
     DWORD removeError = 0;
     std::vector<std::string> calls;  // "replace" and "move", in order
+    std::function<void(const std::wstring& to)> beforeMove;  // another program acting just before a move or replace
+    SYSTEMTIME now{2026, 12, 0, 13, 1, 15, 0, 0};             // the local time
 
-    HANDLE Open(const std::wstring& path, DWORD access, DWORD sharing, DWORD disposition) override {
+    HANDLE Open(const std::wstring& path, DWORD access, DWORD sharing, DWORD disposition, DWORD flags) override {
         const bool creates = disposition == CREATE_NEW || disposition == CREATE_ALWAYS;
         const bool writes = (access & GENERIC_WRITE) != 0;
         if (DWORD e = openError ? openError : creates ? createError : writes ? openWriteError : 0) {
             ::SetLastError(e);
             return INVALID_HANDLE_VALUE;
         }
-        return FileSystem::Open(path, access, sharing, disposition);
+        return FileSystem::Open(path, access, sharing, disposition, flags);
     }
     bool Write(HANDLE file, const void* buffer, DWORD size, DWORD* written) override {
         if (writeError && writeAllowance == 0) {
@@ -55,15 +58,18 @@ struct FaultyFileSystem : FileSystem {
     bool Flush(HANDLE file) override { return flushError ? Fail(flushError) : FileSystem::Flush(file); }
     bool Replace(const std::wstring& target, const std::wstring& replacement) override {
         calls.push_back("replace");
+        if (beforeMove) beforeMove(target);
         return replaceError ? Fail(replaceError) : FileSystem::Replace(target, replacement);
     }
     bool Move(const std::wstring& from, const std::wstring& to, DWORD flags) override {
         calls.push_back("move");
+        if (beforeMove) beforeMove(to);
         return renameError ? Fail(renameError) : FileSystem::Move(from, to, flags);
     }
     bool Read(HANDLE file, void* buffer, DWORD size, DWORD* got) override {
         return readError ? Fail(readError) : FileSystem::Read(file, buffer, size, got);
     }
+    SYSTEMTIME LocalTime() override { return now; }
     bool Remove(const std::wstring& path) override { return removeError ? Fail(removeError) : FileSystem::Remove(path); }
 
 private:

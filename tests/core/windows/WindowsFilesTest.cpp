@@ -7,6 +7,7 @@
 #include "SavesFilesFixture.h"
 #include "core/saves/FileError.h"
 #include "core/saves/SafeFile.h"
+#include "core/saves/UnsavedCopies.h"
 
 namespace veltrix {
 namespace {
@@ -199,19 +200,49 @@ struct HalfWayReplace : FaultyFileSystem {
     }
 };
 
+// The move to the target fails; a move to any other name works.
+struct HalfWayReplaceStuck : HalfWayReplace {
+    bool Move(const std::wstring& from, const std::wstring& to, DWORD flags) override {
+        calls.push_back("move");
+        if (to.size() >= 9 && to.compare(to.size() - 9, 9, L"game.savl") == 0) {
+            ::SetLastError(ERROR_IO_DEVICE);
+            return false;
+        }
+        return FileSystem::Move(from, to, flags);
+    }
+};
+
 TEST_F(WindowsFiles, AHalfWayReplaceKeepsTheNewBytes) {
     Put(Path("game.savl"), "old bytes");
     HalfWayReplace moved;
     SaveFileSafely(Path("game.savl"), "new bytes", moved);
     EXPECT_EQ(moved.calls, (std::vector<std::string>{"replace", "move"}));
     EXPECT_EQ(Contents(Path("game.savl")), "new bytes");
+}
 
-    HalfWayReplace stuck;
-    stuck.renameError = ERROR_IO_DEVICE;
-    EXPECT_EQ(SaveError(Path("game.savl"), "newer bytes", stuck), "I/O error 1117");
-    const std::set<std::string> names = Names();
-    ASSERT_EQ(names.size(), 1u);
-    EXPECT_EQ(Contents(Path(*names.begin())), "newer bytes") << *names.begin();
+// When the move after a half-way replace fails too, the new bytes are all
+// there is: they get a name no clean-up takes, and the error names it.
+TEST_F(WindowsFiles, BytesAHalfWayReplaceLeftAloneAreKeptUnderTheirOwnName) {
+    HalfWayReplaceStuck movesAside;  // the temporary file moves to the kept name
+    HalfWayReplace copiesAside;      // no move works: the bytes are written there anew
+    copiesAside.renameError = ERROR_IO_DEVICE;
+    const std::string kept = Path("game.savl.unsaved-20261213-011500");
+    const struct {
+        FaultyFileSystem* fs;
+        std::string bytes, kept;
+    } saves[] = {{&movesAside, "newer bytes", kept}, {&copiesAside, "newest bytes", kept + "-2"}};
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.bytes);
+        Put(Path("game.savl"), "old bytes");
+        EXPECT_EQ(SaveError(Path("game.savl"), save.bytes, *save.fs), KeptSaveText("I/O error 1117", save.kept));
+        EXPECT_EQ(Contents(save.kept), save.bytes);
+    }
+    EXPECT_EQ(Names(), (std::set<std::string>{"game.savl.unsaved-20261213-011500",
+                                              "game.savl.unsaved-20261213-011500-2"}));
+
+    SaveFileSafely(Path("game.savl"), "a later save");
+    EXPECT_EQ(UnsavedCopiesOf(Path("game.savl")), (std::vector<std::string>{kept + "-2", kept}))
+        << "no clean-up takes them";
 }
 
 // A save killed before its move leaves its temporary file; the next save of
@@ -237,6 +268,77 @@ TEST_F(WindowsFiles, ALoadStopsAtItsLimit) {
     const LoadedFile loaded = LoadFileSafely(Path("big.savl"), 100);
     EXPECT_EQ(loaded.Bytes, std::string(100, 'x'));
     EXPECT_TRUE(loaded.CutShort);
+}
+
+// Whether a failed load may work a moment later: the file is fine, the
+// moment is not.
+TEST_F(WindowsFiles, PassingLoadFailuresAreToldApartFromTheFilesOwn) {
+    Put(Path("game.savl"), "bytes");
+    Put(Path("held.savl"), "bytes");
+    std::filesystem::create_directory(FromUtf8(Path("folder.savl")));
+    // Another program writing it, sharing nothing.
+    const HANDLE held = ::CreateFileW(Wide(Path("held.savl")).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                                      nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const struct {
+        const char* name;
+        std::string path;
+        std::function<void(FaultyFileSystem&)> fault;
+        bool passing;
+    } cases[] = {
+        {"held without sharing", Path("held.savl"), [](FaultyFileSystem&) {}, true},
+        {"too many open files", Path("game.savl"),
+         [](FaultyFileSystem& fs) { fs.openError = ERROR_TOO_MANY_OPEN_FILES; }, true},
+        {"read I/O error", Path("game.savl"), [](FaultyFileSystem& fs) { fs.readError = ERROR_IO_DEVICE; }, false},
+        {"folder", Path("folder.savl"), [](FaultyFileSystem&) {}, false},
+        {"device", "NUL", [](FaultyFileSystem&) {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FaultyFileSystem fs;
+        c.fault(fs);
+        try {
+            LoadFileSafely(c.path, 100, fs);
+            ADD_FAILURE() << "loaded";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.Passing(), c.passing) << error.what();
+        }
+    }
+    ::CloseHandle(held);
+}
+
+// Setting a file aside never replaces another: not one that was there
+// before, nor one that another program makes just before the move.
+TEST_F(WindowsFiles, RenamingNeverReplacesAFile) {
+    const auto makeTaken = [this](const std::wstring&) { Put(Path("aside"), "someone else's"); };
+    const struct {
+        const char* name;
+        bool takenBefore;
+        std::function<void(FaultyFileSystem&)> fault;
+        RenameOutcome outcome;
+    } cases[] = {
+        {"free name", false, [](FaultyFileSystem&) {}, RenameOutcome::Renamed},
+        {"taken name", true, [](FaultyFileSystem&) {}, RenameOutcome::NameTaken},
+        {"taken just before", false, [&](FaultyFileSystem& fs) { fs.beforeMove = makeTaken; },
+         RenameOutcome::NameTaken},
+        {"refused", false, [](FaultyFileSystem& fs) { fs.renameError = ERROR_ACCESS_DENIED; }, RenameOutcome::Failed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(FromUtf8(Path("aside")));
+        Put(Path("scores"), "damaged");
+        if (c.takenBefore) Put(Path("aside"), "someone else's");
+        FaultyFileSystem fs;
+        c.fault(fs);
+        EXPECT_EQ(RenameWithoutReplacing(Path("scores"), Path("aside"), fs), c.outcome);
+        if (c.outcome == RenameOutcome::Renamed) {
+            EXPECT_EQ(Contents(Path("aside")), "damaged");
+            EXPECT_EQ(Names(), std::set<std::string>{"aside"});
+        } else {
+            EXPECT_EQ(Contents(Path("scores")), "damaged");
+            if (c.outcome == RenameOutcome::NameTaken) EXPECT_EQ(Contents(Path("aside")), "someone else's");
+        }
+    }
 }
 
 } // namespace
