@@ -101,6 +101,38 @@
 <context>
     <name>HighScores</name>
     <message>
+        <source>高分榜文件此刻无法读取（%1）：
+%2
+文件保持原样。本次运行先显示上次读到的高分榜，新的成绩留到下次写入高分榜时一并写入。</source>
+        <translation>The high-score file cannot be read just now (%1):
+%2
+It stays as it is. For now the game shows the table as it last read it, and new rows wait for the next write of the table.</translation>
+    </message>
+    <message>
+        <source>另一个正在运行的 Veltrix 占用高分榜文件，等了几秒仍未让出：
+%1
+%2</source>
+        <translation>Another running copy of Veltrix has held the high-score file for several seconds:
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>这局的成绩先留在本次运行中，下次写入高分榜时一并写入。</source>
+        <translation>This game's row is kept and goes into the file with the next change of the table while Veltrix runs.</translation>
+    </message>
+    <message>
+        <source>高分榜没有清空。</source>
+        <translation>The table was not emptied.</translation>
+    </message>
+    <message>
+        <source>高分榜文件不见了；一次没有写完的保存留下了它的内容：
+%1
+高分榜已从中取回。</source>
+        <translation>The high-score file was missing; a save that could not finish had kept its contents:
+%1
+The table has been taken back from it.</translation>
+    </message>
+    <message>
         <source>高分榜文件已损坏或无法读取，已改名保存为：
 %1
 高分榜从空白重新开始。</source>

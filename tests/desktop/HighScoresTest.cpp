@@ -21,7 +21,9 @@
 #include "GameDoubles.h"
 #include "QtPrinting.h"
 #include "core/saves/FileError.h"
+#include "core/saves/FileLock.h"
 #include "core/scores/ScoresFile.h"
+#include "core/scores/SharedScores.h"
 #include "desktop/devices/TickTimer.h"
 #include "desktop/scores/HighScores.h"
 #include "desktop/scores/ScoreDialogs.h"
@@ -118,15 +120,18 @@ TEST_F(HighScoresTest, ADamagedFileIsSetAsideWithAMessage) {
     });
     scores.ShowTable(nullptr);
     EXPECT_EQ(script.seen, (QStringList{"ScoresFileBox", "HighScoresDialog"}));
-    const std::set<std::string> names = Names();
-    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(shown, QStringList{"no scores yet"}) << "none of the damaged file's rows";
+    std::set<std::string> names = Names();
+    ASSERT_EQ(names.size(), 2u) << "the file set aside and the lock file";
+    ASSERT_EQ(names.count("scores.lock"), 1u);
+    names.erase("scores.lock");
     const std::string aside = *names.begin();
     EXPECT_EQ(aside.rfind("scores.damaged-", 0), 0u) << aside;
     EXPECT_EQ(Contents(Path(aside)), "veltrix high scores 1\nlast\tme\n100\tx\t2026-12-13\tme\n");
     EXPECT_TRUE(message.contains(QString::fromStdString(Path(aside)))) << message.toStdString();
     EXPECT_TRUE(scores.Table(nullptr).Rows.empty());
 
-    // Read once: showing it again asks nothing more of the file.
+    // Showing it again reads the file as it is now: no file, no message.
     script.Expect("HighScoresDialog", [&](QWidget* dialog) { Click(dialog, "closeButton"); });
     scores.ShowTable(nullptr);
     EXPECT_EQ(script.seen.size(), 3);
@@ -172,7 +177,7 @@ TEST_F(HighScoresTest, TheEmptyButtonAsksAndAFailedWriteKeepsTheOldFile) {
         EXPECT_EQ(namesAfter, c.namesAfter);
         EXPECT_EQ(Contents(Path("scores")), c.fileAfter);
         EXPECT_EQ(errors, c.errors);
-        EXPECT_EQ(Names(), std::set<std::string>{"scores"}) << "nothing left beside it";
+        EXPECT_EQ(Names(), (std::set<std::string>{"scores", "scores.lock"})) << "nothing left beside it";
     }
 }
 
@@ -188,7 +193,7 @@ TEST_F(HighScoresTest, AFailedWriteOfANewRowKeepsTheOldFile) {
     script.Expect("ScoreNameDialog", [](QWidget* dialog) { static_cast<QDialog*>(dialog)->accept(); });
     EXPECT_THROW(scores.OfferGame(nullptr, 500, 3, "2026-12-13"), veltrix::FileError);
     EXPECT_EQ(Contents(Path("scores")), before);
-    EXPECT_EQ(Names(), std::set<std::string>{"scores"});
+    EXPECT_EQ(Names(), (std::set<std::string>{"scores", "scores.lock"}));
 }
 
 // Play in the window until the serpent has eaten `meals` times and then run
@@ -252,29 +257,148 @@ TEST_F(HighScoresTest, AGameThatReachesTheTableAsksForTheName) {
     window.Timer->SetEnabled(false);
 }
 
-// The menu item shows the table with nothing marked, and the game waits.
+// The menu item shows the table with nothing marked, and the game waits
+// while it is open; after it the game goes on.
 TEST_F(HighScoresTest, TheMenuItemShowsTheTable) {
     Put(Path("scores"), Table("me", "300\t2\t2026-12-01\tme\n"));
     veltrix::testing::RecordingSound sound;
     MainWindow window{sound};
     window.Scores().SetFilePath(File());
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     window.Item("newGameAction")->trigger();
+    const veltrix::Cell before = window.State.Serpent.Body[1];
     QStringList names;
     QList<int> marked{-1};
     bool held = false;
+    veltrix::Cell during{};
     DialogScript script;
     script.Expect("HighScoresDialog", [&](QWidget* dialog) {
         names = Column(dialog, 1) + Column(dialog, 2) + Column(dialog, 3) + Column(dialog, 4);
         marked = MarkedRows(dialog);
         held = window.Front->TicksHeld();
+        QTest::qWait(4 * static_cast<int>(window.Timer->Interval()));
+        during = window.State.Serpent.Body[1];
         Click(dialog, "closeButton");
     });
     window.Item("highScoresAction")->trigger();
     EXPECT_EQ(names, (QStringList{"me", "300", "2", "2026-12-01"}));
     EXPECT_TRUE(marked.isEmpty());
     EXPECT_TRUE(held);
+    EXPECT_EQ(during, before) << "the serpent moved behind the table";
     EXPECT_TRUE(window.State.Running);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !(window.State.Serpent.Body[1] == before); }, 5000))
+        << "the game goes on once the table is closed";
     window.Timer->SetEnabled(false);
+}
+
+// Another copy enters a row while this one asks for a name: the row goes
+// into the file as it is by then, and both rows show.
+TEST_F(HighScoresTest, ARowGoesIntoTheFileAsItIsOnceTheNameIsGiven) {
+    Put(Path("scores"), Table("me", "300\t2\t2026-12-01\tme\n"));
+    HighScores scores;
+    scores.SetFilePath(File());
+    QStringList names;
+    QList<int> marked;
+    DialogScript script;
+    script.Expect("ScoreNameDialog", [&](QWidget* dialog) {
+        veltrix::SharedScores other(Path("scores"));
+        veltrix::ScoresNews news;
+        other.Enter({"other", 900, 4, "2026-12-12"}, "s", news);
+        dialog->findChild<QLineEdit*>("nameEdit")->setText("Ada");
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    script.Expect("HighScoresDialog", [&](QWidget* dialog) {
+        names = Column(dialog, 1);
+        marked = MarkedRows(dialog);
+        Click(dialog, "closeButton");
+    });
+    scores.OfferGame(nullptr, 500, 3, "2026-12-13");
+    EXPECT_TRUE(script.Done()) << script.seen.join(", ").toStdString();
+    EXPECT_EQ(names, (QStringList{"other", "Ada", "me"}));
+    EXPECT_EQ(marked, QList<int>{1});
+    EXPECT_EQ(Contents(Path("scores")),
+              Table("Ada", "900\t4\t2026-12-12\tother\n500\t3\t2026-12-13\tAda\n300\t2\t2026-12-01\tme\n"));
+}
+
+// Another copy that holds the lock too long: the player is told, the row
+// shows marked and waits, and the file stays as it was.
+TEST_F(HighScoresTest, ABusyTableKeepsTheRowAndSaysSo) {
+    const std::string before = Table("me", "300\t2\t2026-12-01\tme\n");
+    Put(Path("scores"), before);
+    HighScores scores;
+    scores.SetFilePath(File());
+    scores.SetPatience(std::chrono::milliseconds(100));
+    const auto lock = veltrix::LockFile(Path("scores.lock"), std::chrono::milliseconds(0));
+    ASSERT_TRUE(lock);
+    QString message;
+    QList<int> marked;
+    DialogScript script;
+    script.Expect("ScoreNameDialog", [](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>("nameEdit")->setText("Ada");
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    script.Expect("ScoresBusyBox", [&](QWidget* box) {
+        message = static_cast<QMessageBox*>(box)->text();
+        static_cast<QMessageBox*>(box)->accept();
+    });
+    script.Expect("HighScoresDialog", [&](QWidget* dialog) {
+        marked = MarkedRows(dialog);
+        Click(dialog, "closeButton");
+    });
+    scores.OfferGame(nullptr, 500, 3, "2026-12-13");
+    EXPECT_TRUE(script.Done()) << script.seen.join(", ").toStdString();
+    EXPECT_TRUE(message.contains(File())) << message.toStdString();
+    EXPECT_EQ(marked, QList<int>{0});
+    EXPECT_EQ(Contents(Path("scores")), before);
+}
+
+// A file that cannot be read just now stays, and the player hears of it
+// once a run, however often it happens.
+TEST_F(HighScoresTest, AReadThatMayPassIsToldOnce) {
+    const std::string before = Table("me", "300\t2\t2026-12-01\tme\n");
+    Put(Path("scores"), before);
+    FaultyFileSystem fs;
+    HighScores scores(fs);
+    scores.SetFilePath(File());
+    scores.Table(nullptr);
+    fs.readError = veltrix::testing::PassingReadError;
+    QStringList shown;
+    DialogScript script;
+    script.Expect("ScoresPassingBox", [](QWidget* box) { static_cast<QMessageBox*>(box)->accept(); });
+    for (int time = 0; time < 2; ++time)
+        script.Expect("HighScoresDialog", [&](QWidget* dialog) {
+            shown << Column(dialog, 1);
+            Click(dialog, "closeButton");
+        });
+    scores.ShowTable(nullptr);
+    scores.ShowTable(nullptr);
+    EXPECT_EQ(script.seen, (QStringList{"ScoresPassingBox", "HighScoresDialog", "HighScoresDialog"}));
+    EXPECT_EQ(shown, (QStringList{"me", "me"})) << "the table read last";
+    EXPECT_EQ(Contents(Path("scores")), before);
+    EXPECT_EQ(Names(), (std::set<std::string>{"scores", "scores.lock"}));
+}
+
+// A start that finds no table but the bytes a failed save kept takes the
+// table back from them and says where it was.
+TEST_F(HighScoresTest, AStartTakesBackATableAFailedSaveKept) {
+    const std::string kept = Table("me", "300\t2\t2026-12-01\tme\n");
+    Put(Path("scores.unsaved-20261213-010000"), kept);
+    veltrix::testing::RecordingSound sound;
+    MainWindow window{sound};
+    window.Scores().SetFilePath(File());
+    QString message;
+    DialogScript script;
+    script.Expect("ScoresRecoveredBox", [&](QWidget* box) {
+        message = static_cast<QMessageBox*>(box)->text();
+        static_cast<QMessageBox*>(box)->accept();
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return script.Done(); }, 5000)) << script.seen.join(", ").toStdString();
+    EXPECT_TRUE(message.contains(QString::fromStdString(Path("scores.unsaved-20261213-010000"))))
+        << message.toStdString();
+    EXPECT_EQ(Contents(Path("scores")), kept);
+    EXPECT_EQ(Names(), (std::set<std::string>{"scores", "scores.lock"}));
 }
 
 } // namespace

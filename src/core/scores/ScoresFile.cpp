@@ -6,15 +6,21 @@ namespace veltrix {
 
 namespace {
 
-// A free name beside the file; a rename would silently replace a taken one.
-std::string FreeAsideName(const std::string& path, const std::string& stamp, FileSystem& fs) {
+// The first free name of "<path>.damaged-<stamp>", "-2", "-3", ...: a name
+// another copy takes at the same moment is passed over, never replaced.
+std::string SetAside(const std::string& path, const std::string& stamp, FileSystem& fs) {
     const std::string base = path + ".damaged-" + stamp;
-    std::string name = base;
-    for (int number = 2; number < 1000; ++number) {
-        if (NameIsFree(name, fs)) return name;
-        name = base + "-" + std::to_string(number);
+    for (long number = 1;; ++number) {
+        const std::string name = number == 1 ? base : base + "-" + std::to_string(number);
+        switch (RenameWithoutReplacing(path, name, fs)) {
+        case RenameOutcome::Renamed:
+            return name;
+        case RenameOutcome::NameTaken:
+            continue;
+        case RenameOutcome::Failed:
+            return {};
+        }
     }
-    return {};
 }
 
 } // namespace
@@ -27,11 +33,16 @@ OpenedScores OpenScoresFile(const std::string& path, const std::string& stamp, F
         if (file.CutShort) throw ScoresFileError("the file is too long");
         opened.Table = ReadScoreTable(file.Bytes);
         return opened;
-    } catch (const std::runtime_error& error) {  // FileError or ScoresFileError
+    } catch (const FileError& error) {
+        opened.Problem = error.what();
+        if (error.Passing()) {
+            opened.Passing = true;
+            return opened;
+        }
+    } catch (const ScoresFileError& error) {
         opened.Problem = error.what();
     }
-    const std::string aside = FreeAsideName(path, stamp, fs);
-    if (!aside.empty() && RenameWithoutReplacing(path, aside, fs) == RenameOutcome::Renamed) opened.SetAsidePath = aside;
+    opened.SetAsidePath = SetAside(path, stamp, fs);
     return opened;
 }
 

@@ -1,14 +1,17 @@
 #pragma once
-// The high-score table of the running program: read from its file when
-// first needed, written after every change, offered each ended game.
+// The high-score table on the desktop: the table every copy of the game
+// shares (core/scores/SharedScores.h), its dialogs, and what the player is
+// told when the file is damaged, busy or cannot be read just now.
 
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
 
 #include "core/saves/SafeFile.h"
 #include "core/scores/ScoreTable.h"
+#include "core/scores/SharedScores.h"
 
 class QWidget;
 
@@ -22,34 +25,42 @@ public:
 
     // Tests point the table elsewhere; HighScoresPath() otherwise, decided
     // at the first use.
-    void SetFilePath(const QString& path) { path_ = path; }
+    void SetFilePath(const QString& path);
     QString FilePath();
+    // How long a change waits for another copy; tests shorten it.
+    void SetPatience(std::chrono::milliseconds patience);
 
-    // Reads the file the first time. A file that is no table is set aside
-    // and a message box under `owner` tells where it went.
+    // The table as the file holds it now. A file that is no table is set
+    // aside and a message box under `owner` tells where it went.
     const veltrix::ScoreTable& Table(QWidget* owner);
 
-    // A game has ended: when its points reach the table, its name is asked
-    // for, the row entered and the file written, and the table shows with
-    // the new row marked. A FileError from the write travels on, the row
-    // entered all the same; the old file stays.
+    // A game has ended: when its points reach the table as the file holds
+    // it now, its name is asked for; the row goes into the file as it is by
+    // then, and the table shows with the row marked. A FileError from the
+    // write travels on; the old file stays and the row waits for the next
+    // change of this run, as it does when another copy holds the file.
     void OfferGame(QWidget* owner, std::int64_t points, int level, const QString& date);
 
-    // The table, nothing marked.
+    // The table as the file holds it now, nothing marked.
     void ShowTable(QWidget* owner);
+
+    // At the game's start: a table that a failed save left under another
+    // name comes back, with a word to the player.
+    void PickUpUnsaved(QWidget* owner);
 
     // Shows a failure of a write started from inside the table's dialog.
     std::function<void(const QString&)> ReportError;
 
 private:
+    veltrix::SharedScores& Shared();
+    void MakeFolder();
+    void Tell(QWidget* owner, const veltrix::ScoresNews& news, const QString& busyOutcome);
     void Show(QWidget* owner, std::optional<std::size_t> marked);
-    void Save();
 
     veltrix::FileSystem& fs_;
     QString path_;
-    veltrix::ScoreTable table_;
-    bool loaded_ = false;
-    // False when a damaged file could not be moved aside: it is never
-    // written over, and the table lives in memory only.
-    bool fileKept_ = true;
+    std::optional<std::chrono::milliseconds> patience_;
+    std::optional<veltrix::SharedScores> shared_;
+    // A file that cannot be read just now is told of once a run.
+    bool toldPassing_ = false;
 };

@@ -161,8 +161,8 @@ void HighScoresDialog::AskToEmpty() {
     question.setObjectName(QStringLiteral("EmptyQuestion"));
     question.setDefaultButton(QMessageBox::No);
     if (question.exec() != QMessageBox::Yes) return;
-    if (empty_ && empty_()) {
-        marked_.reset();
-        ShowRows();
-    }
+    if (!empty_) return;
+    // Shown again either way: the attempt read the file as it is now.
+    if (empty_()) marked_.reset();
+    ShowRows();
 }

@@ -116,6 +116,9 @@ void MainWindow::FormCreate() {
     Surface->StartLoadingPictures();
     ShowSettings();
     scores_->ReportError = [this](const QString& message) { ShowErrorBox(this, message); };
+    // Once the window is up, so the word about it has a place to show.
+    QMetaObject::invokeMethod(
+        this, [this] { Guard([this] { scores_->PickUpUnsaved(this); }); }, Qt::QueuedConnection);
     if (!random_) random_ = std::make_unique<veltrix::SeededRandom>(veltrix::SeededRandom::ClockSeed());
 }
 

@@ -18,6 +18,8 @@ constexpr int DiskFullError = ENOSPC;
 constexpr int AccessDeniedError = EACCES;
 constexpr int InputOutputError = EIO;
 constexpr const char* InputOutputErrorText = "I/O error 5";
+// A read that may well work a moment later.
+constexpr int PassingReadError = EMFILE;
 
 // Files the tests make get the usual permission bits, whatever the runner's
 // umask.

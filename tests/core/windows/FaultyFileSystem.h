@@ -15,6 +15,8 @@ constexpr int DiskFullError = ERROR_DISK_FULL;
 constexpr int AccessDeniedError = ERROR_ACCESS_DENIED;
 constexpr int InputOutputError = ERROR_IO_DEVICE;
 constexpr const char* InputOutputErrorText = "I/O error 1117";
+// A read that may well work a moment later: another copy is replacing the file.
+constexpr DWORD PassingReadError = ERROR_SHARING_VIOLATION;
 
 // Windows has no permission mask to set.
 class FileModeMask {};
