@@ -252,6 +252,25 @@ TEST_F(HighScoresTest, AGameThatReachesTheTableAsksForTheName) {
     window.Timer->SetEnabled(false);
 }
 
+// Before any game a cancelled load lets the empty field tick and score; its
+// end asks for no name and writes no table.
+TEST_F(HighScoresTest, TheEmptyFieldBeforeAnyGameAsksNothing) {
+    veltrix::testing::RecordingSound sound;
+    MainWindow window{sound, std::make_unique<veltrix::testing::ScriptedRandom>()};
+    window.Scores().SetFilePath(File());
+    DialogScript script;
+    script.Expect("OpenDialog", [](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+    window.Item("loadAction")->trigger();
+    ASSERT_TRUE(window.State.Running);
+    window.RunTick();
+    ASSERT_EQ(window.State.Score, 10) << "the food at the origin is eaten";
+    window.State.Serpent.Direction = veltrix::HeadingUp;
+    while (window.State.Running) window.RunTick();
+    QApplication::processEvents();  // where an offer of the ended game would come
+    EXPECT_EQ(script.seen, QStringList{"OpenDialog"});
+    EXPECT_EQ(Names(), std::set<std::string>{});
+}
+
 // The menu item shows the table with nothing marked, and the game waits.
 TEST_F(HighScoresTest, TheMenuItemShowsTheTable) {
     Put(Path("scores"), Table("me", "300\t2\t2026-12-01\tme\n"));
