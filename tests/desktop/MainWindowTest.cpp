@@ -269,6 +269,35 @@ TEST_F(MainWindowTest, PauseItemAndKeysHoldAndResumeTheGame) {
     window.Timer->SetEnabled(false);
 }
 
+// A held P or Pause toggles once: the keyboard's repeats of the held key
+// change nothing, and the key's next press toggles again.
+TEST_F(MainWindowTest, HoldingPOrPauseTogglesOnce) {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.Item("newGameAction")->trigger();
+    const auto press = [&](Qt::Key key, bool repeat) {
+        const QString text = key == Qt::Key_P ? QStringLiteral("p") : QString();
+        QTest::simulateEvent(&window, true, key, Qt::NoModifier, text, repeat);
+    };
+    const auto release = [&](Qt::Key key) {
+        const QString text = key == Qt::Key_P ? QStringLiteral("p") : QString();
+        QTest::simulateEvent(&window, false, key, Qt::NoModifier, text, false);
+    };
+    for (const Qt::Key key : {Qt::Key_P, Qt::Key_Pause}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        for (const bool pausedAfter : {true, false}) {
+            press(key, false);
+            for (int repeat = 0; repeat < 3; ++repeat) press(key, true);
+            release(key);
+            EXPECT_EQ(window.State.Paused, pausedAfter);
+            EXPECT_EQ(window.Item("pauseAction")->isChecked(), pausedAfter);
+            EXPECT_EQ(window.Timer->Enabled(), !pausedAfter);
+        }
+    }
+    window.Timer->SetEnabled(false);
+}
+
 // With the Game menu open the keys belong to the menu: P changes nothing
 // and the menu closes as ever.
 TEST_F(MainWindowTest, PWhileTheGameMenuIsOpenChangesNothing) {
