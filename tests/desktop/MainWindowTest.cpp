@@ -246,20 +246,27 @@ TEST_F(MainWindowTest, PauseItemAndKeysHoldAndResumeTheGame) {
         EXPECT_FALSE(pause->isChecked());
     }
     window.Item("newGameAction")->trigger();
+    const auto body = [&] {
+        return std::vector<veltrix::Cell>(window.State.Serpent.Body.begin(), window.State.Serpent.Body.end());
+    };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         way.toggle();
         EXPECT_TRUE(window.State.Paused);
         EXPECT_FALSE(window.Timer->Enabled());
         EXPECT_TRUE(pause->isChecked());
-        const std::vector<veltrix::Cell> body(window.State.Serpent.Body.begin(), window.State.Serpent.Body.end());
+        const std::vector<veltrix::Cell> before = body();
         QTest::keyClick(&window, Qt::Key_Left);
+        // The event loop runs for a few ticks' time: ticks that the pause
+        // failed to hold would move the serpent.
+        QTest::qWait(3 * static_cast<int>(window.State.Interval));
         way.toggle();
         EXPECT_FALSE(window.State.Paused);
         EXPECT_TRUE(window.Timer->Enabled());
         EXPECT_FALSE(pause->isChecked());
-        EXPECT_EQ(std::vector<veltrix::Cell>(window.State.Serpent.Body.begin(), window.State.Serpent.Body.end()), body)
-            << "nothing moved while paused";
+        EXPECT_EQ(body(), before) << "nothing moved while paused";
+        // The same loop moves the serpent once the game goes on.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return body() != before; }, 5000)) << "the resumed game moves";
     }
     pause->trigger();
     window.Item("newGameAction")->trigger();
