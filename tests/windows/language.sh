@@ -16,6 +16,7 @@ for case in zh_CN:Chinese en_US:English; do
   locale=${case%%:*} want=${case#*:}
   settings=(LC_MESSAGES="$locale.UTF-8")
   if ! locale -a 2>/dev/null | grep -qix "${locale}\.utf-\?8"; then
+    mkdir -p "$WORK/locale"
     localedef -i "$locale" -f UTF-8 "$WORK/locale/$locale.UTF-8" >"$WORK/localedef.log" 2>&1 || true
     [[ -f $WORK/locale/$locale.UTF-8/LC_CTYPE ]] \
       || fail "could not make the $locale.UTF-8 locale: $(tail -n 3 "$WORK/localedef.log")"
