@@ -273,6 +273,10 @@ It stays as it is; the scores of this run will not be written to it.</translatio
         <translation>This game scored %1 points and made the high-score table!
 Please enter your name:</translation>
     </message>
+    <message>
+        <source>名字不能只有空格。</source>
+        <translation>The name cannot be only spaces.</translation>
+    </message>
 </context>
 <context>
     <name>SpriteSet</name>

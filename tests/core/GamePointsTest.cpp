@@ -1,6 +1,7 @@
 // The whole game's points for the high-score table, and the table taking
 // each ended game once.
 #include <gtest/gtest.h>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -109,6 +110,43 @@ TEST_F(GamePoints, AnEndedGameIsTakenOnce) {
     state.Running = true;
     RunIntoTheWall();
     EXPECT_TRUE(TakeEndedGame(state)) << "a loaded game is taken again";
+}
+
+// Before the first game a cancelled dialog lets the empty field tick: it
+// eats the food at the origin, scores, and can be steered into the wall.
+// That is no game of the player's, and a failed load starts none either.
+TEST_F(GamePoints, TheEmptyFieldBeforeAnyGameIsNeverTaken) {
+    const ChooseSavedGame cancel = [] { return std::nullopt; };
+    const ChooseSavedGame missing = [] { return ::testing::TempDir() + "no-such-game.savl"; };
+    struct Case {
+        const char* what;
+        std::function<void(GameState&)> before;
+    } cases[] = {
+        {"a cancelled save", [&](GameState& s) { SaveCommand(cancel, s); }},
+        {"a cancelled load", [&](GameState& s) { LoadCommand(cancel, s); }},
+        {"a failed load, then a cancelled save",
+         [&](GameState& s) {
+             EXPECT_ANY_THROW(LoadCommand(missing, s));
+             SaveCommand(cancel, s);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state = GameState{};
+        c.before(state);
+        ASSERT_TRUE(state.Running);
+        world.input.held = testing::directions::None;
+        Tick(state, world.Ports());
+        EXPECT_EQ(state.Score, 10) << "the zero state still eats and scores";
+        EXPECT_EQ(state.Serpent.Length, 1);
+        world.input.held = testing::directions::Up;
+        RunIntoTheWall();
+        EXPECT_FALSE(TakeEndedGame(state));
+    }
+    world.input.held = testing::directions::None;
+    Start();
+    RunIntoTheWall();
+    EXPECT_TRUE(TakeEndedGame(state)) << "the first real game is taken";
 }
 
 } // namespace

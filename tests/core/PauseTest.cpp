@@ -2,11 +2,13 @@
 // nothing when no game runs.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "GameDoubles.h"
 #include "core/game/Rules.h"
+#include "core/saves/SavedGameCommands.h"
 
 using namespace veltrix;
 using veltrix::testing::World;
@@ -41,8 +43,12 @@ TEST_F(PauseTest, WithoutARunningGameNothingHappens) {
         world.surface.ops.clear();
         Toggle();
         EXPECT_FALSE(state.Paused);
-        EXPECT_FALSE(TicksRun(state));
+        EXPECT_FALSE(state.Running) << "the toggle starts no ticks";
         EXPECT_TRUE(world.surface.ops.empty());
+        // A cancelled dialog lets the ticks run on this state: nothing the
+        // toggle left behind may hold them.
+        SaveCommand([] { return std::nullopt; }, state);
+        EXPECT_TRUE(TicksRun(state));
     }
 }
 

@@ -72,12 +72,54 @@ TEST(ScoreTable, NamesAreMadeFitForTheTable) {
     std::string dragons;
     for (int i = 0; i < 40; ++i) dragons += "龙";
     EXPECT_EQ(CharacterCount(NameForTable(dragons)), 32u) << "the limit counts characters, not bytes";
+    std::string snakes;
+    for (int i = 0; i < 40; ++i) snakes += "🐍";
+    EXPECT_EQ(CharacterCount(NameForTable(snakes)), 32u) << "a character beyond 16 bits counts once";
+}
+
+// Format characters hide in a name or turn it around; the table takes them
+// like control characters. Every Unicode blank is trimmed at both ends, and
+// kept inside.
+TEST(ScoreTable, NamesLoseFormatCharactersAndBlanksAtTheirEnds) {
+    struct Case {
+        std::string typed, kept;
+    } cases[] = {
+        {"a\u200bb", "a b"},                        // zero width space
+        {"\u202eevil", "evil"},                     // right-to-left override
+        {"\ufeffname\u2066\u2069", "name"},         // byte order mark, isolates
+        {"soft\u00adhyphen", "soft hyphen"},
+        {"x\U000E0041y", "x y"},                    // a tag
+        {"\U0001343Fglyph", "glyph"},               // the last Egyptian format control, new in Unicode 15
+        {"x\u2065y", "x\u2065y"},                   // unassigned between two runs of format characters
+        {"x\u200dy", "x y"},                        // zero width joiner
+        {"a\u00a0b\u3000c", "a\u00a0b\u3000c"},     // blanks inside stay
+        {"\u3000 \u00a0", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(NameForTable(c.typed), c.kept) << c.typed;
+    const char32_t blanks[] = {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20, 0x85, 0xA0, 0x1680, 0x2000, 0x2001, 0x2002,
+                               0x2003, 0x2004, 0x2005, 0x2006, 0x2007, 0x2008, 0x2009, 0x200A, 0x2028, 0x2029,
+                               0x202F, 0x205F, 0x3000};
+    const auto utf8 = [](char32_t code) {
+        std::string out;
+        if (code < 0x80) return std::string(1, static_cast<char>(code));
+        if (code < 0x800) {
+            out += static_cast<char>(0xC0 | (code >> 6));
+        } else {
+            out += static_cast<char>(0xE0 | (code >> 12));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        }
+        out += static_cast<char>(0x80 | (code & 0x3F));
+        return out;
+    };
+    for (const char32_t blank : blanks)
+        EXPECT_EQ(NameForTable(utf8(blank) + "名" + utf8(blank) + utf8(blank)), "名") << std::hex << int(blank);
 }
 
 TEST(ScoreTable, OddNamesSurviveTheFile) {
     ScoreTable table;
     table.LastName = NameForTable("Ünïcødé\t名字");
     for (const std::string& typed : {std::string("a\tb"), std::string("名 字 🐍"), std::string(40, 'w'),
+                                     std::string("\u2003a\u200bb\u00a0c\u3000"),
                                      std::string("#1 \"quoted\" \\ back"), std::string("last\tline")})
         Insert(table, {NameForTable(typed), 100, 255, "2024-02-29"});
     table.Rows.push_back({"x", 1, 0, "1999-12-31"});
@@ -119,6 +161,11 @@ TEST(ScoreTable, TheReaderRefusesAnythingButATable) {
         {"invalid UTF-8 name", head + "100\t2\t2026-12-13\tm\xff\n"},
         {"name of 33 characters", head + "100\t2\t2026-12-13\t" + std::string(33, 'n') + "\n"},
         {"name with a trailing space", head + "100\t2\t2026-12-13\tme \n"},
+        {"name with a leading no-break space", head + "100\t2\t2026-12-13\t\u00a0me\n"},
+        {"name with a trailing em space", head + "100\t2\t2026-12-13\tme\u2003\n"},
+        {"zero width space in the name", head + "100\t2\t2026-12-13\tm\u200be\n"},
+        {"override in the last name", "veltrix high scores 1\nlast\t\u202eme\n"},
+        {"format control new in Unicode 15", head + "100\t2\t2026-12-13\tm\U00013439e\n"},
         {"bad last name", "veltrix high scores 1\nlast\tm\x7f" "e\n"},
         {"worse game above a better one", head + "100\t2\t2026-12-13\ta\n200\t2\t2026-12-13\tb\n"},
         {"eleven rows", eleven},

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,9 @@
 #include <QTimer>
 #include <deque>
 #include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "../core/SavesFilesFixture.h"
 #include "GameDoubles.h"
@@ -255,6 +259,71 @@ TEST_F(HighScoresTest, AGameThatReachesTheTableAsksForTheName) {
     EXPECT_EQ(Contents(Path("scores")), Table("Bo", "20\t1\t" + today + "\tAda L.\n10\t1\t" + today + "\tBo\n"));
     EXPECT_EQ(script.seen, (QStringList{"ScoreNameDialog", "HighScoresDialog", "ScoreNameDialog", "HighScoresDialog"}));
     window.Timer->SetEnabled(false);
+}
+
+// The name field takes 32 characters, however many UTF-16 units they need;
+// blanks alone are refused with a word that says why, an empty field
+// without one; the name keeps neither blanks at its ends nor format
+// characters.
+TEST_F(HighScoresTest, TheNameFieldCountsCharactersAndRefusesBlanks) {
+    QString snakes;
+    for (int i = 0; i < 32; ++i) snakes += QString::fromUtf8("🐍");
+    QString fitted;
+    struct Look {
+        bool ok, problemShown;
+        QString problem;
+    };
+    std::vector<std::pair<QString, Look>> looks;
+    DialogScript script;
+    script.Expect("ScoreNameDialog", [&](QWidget* dialog) {
+        auto* edit = dialog->findChild<QLineEdit*>("nameEdit");
+        auto* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        auto* problem = dialog->findChild<QLabel*>("nameProblem");
+        edit->clear();
+        edit->insert(snakes);
+        edit->insert(QString::fromUtf8("🐍"));
+        fitted = edit->text();
+        for (const QString& text : {QString::fromUtf8(" \u3000\u00a0\u2003"), QString(), QString::fromUtf8("\u200b"),
+                                    QString::fromUtf8(" Ada ")}) {
+            edit->setText(text);
+            looks.push_back({text, {ok->isEnabled(), problem && problem->isVisible(), problem ? problem->text() : QString()}});
+        }
+        edit->setText(QString::fromUtf8("\u2003Ada\u200bL.\u3000"));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    const std::optional<QString> name = AskPlayerName(nullptr, "x", 10);
+    EXPECT_TRUE(script.Done()) << script.seen.join(", ").toStdString();
+    EXPECT_EQ(fitted, snakes) << "32 emoji fit, the 33rd does not";
+    ASSERT_EQ(looks.size(), 4u);
+    const QString word = QString::fromUtf8("名字不能只有空格。");
+    EXPECT_EQ(looks[0].second.ok, false);
+    EXPECT_EQ(looks[0].second.problemShown, true);
+    EXPECT_EQ(looks[0].second.problem, word);
+    EXPECT_EQ(looks[1].second.ok, false) << "empty";
+    EXPECT_EQ(looks[1].second.problemShown, false) << "empty";
+    EXPECT_EQ(looks[2].second.ok, false) << "a zero width space alone";
+    EXPECT_EQ(looks[3].second.ok, true);
+    EXPECT_EQ(looks[3].second.problemShown, false);
+    EXPECT_EQ(name, std::optional<QString>(QString::fromUtf8("Ada L.")));
+}
+
+// Before any game a cancelled load lets the empty field tick and score; its
+// end asks for no name and writes no table.
+TEST_F(HighScoresTest, TheEmptyFieldBeforeAnyGameAsksNothing) {
+    veltrix::testing::RecordingSound sound;
+    MainWindow window{sound, std::make_unique<veltrix::testing::ScriptedRandom>()};
+    window.Scores().SetFilePath(File());
+    DialogScript script;
+    script.Expect("OpenDialog", [](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+    window.Item("loadAction")->trigger();
+    ASSERT_TRUE(window.State.Running);
+    window.RunTick();
+    ASSERT_EQ(window.State.Score, 10) << "the food at the origin is eaten";
+    window.State.Serpent.Direction = veltrix::HeadingUp;
+    while (window.State.Running) window.RunTick();
+    QApplication::processEvents();  // where an offer of the ended game would come
+    EXPECT_EQ(script.seen, QStringList{"OpenDialog"});
+    EXPECT_EQ(Names(), std::set<std::string>{});
 }
 
 // The menu item shows the table with nothing marked, and the game waits

@@ -23,6 +23,7 @@
 #include "desktop/devices/SpriteSet.h"
 #include "desktop/saves/SavedGameDialogs.h"
 #include "desktop/window/MainWindow.h"
+#include "desktop/window/PlayerLocale.h"
 #include "desktop/window/QtTranslations.h"
 
 namespace {
@@ -58,6 +59,14 @@ const LanguageCase Chinese{
     "游戏(&G)", "开始(&N)", "音效", "开", "关", "允许过关", "储存进度(&S)", "读取进度(&R)", "关于(&A)", "退出(&Q)",
     "关于", "关闭", "玩法:", "无法载入游戏图片 :/no-such-picture.png（", "savl (*.savl)",
     "另存为", "取消", "确定"};
+
+// Every Chinese locale, Traditional ones too: the game's Simplified texts
+// beside Qt's Simplified ones.
+LanguageCase ChineseAt(const char* locale) {
+    LanguageCase c = Chinese;
+    c.locale = locale;
+    return c;
+}
 
 // Without a locale the game's texts stay Chinese and Qt's have no translation.
 LanguageCase ChineseWithQtEnglish(const char* locale) {
@@ -183,7 +192,8 @@ TEST_P(Language, QtsDialogsSpeakTheGamesLanguage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, Language,
-    ::testing::Values(Chinese, ChineseWithQtEnglish("C"), ChineseWithQtEnglish("POSIX"), English("en_US"),
+    ::testing::Values(Chinese, ChineseAt("zh_HK"), ChineseAt("zh_MO"), ChineseAt("zh_SG"), ChineseAt("zh_TW"),
+                      ChineseWithQtEnglish("C"), ChineseWithQtEnglish("POSIX"), English("en_US"),
                       English("de_DE"), English("fr_FR")),
     [](const ::testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.locale); });
 
@@ -193,6 +203,25 @@ TEST(LanguageChoice, EveryChineseLocaleKeepsTheGameChinese) {
     EXPECT_EQ(LanguageFor(QLocale::c()), GameLanguage::Chinese);
     for (const char* name : {"en_GB", "ja_JP", "ko_KR", "ru_RU"})
         EXPECT_EQ(LanguageFor(QLocale(QString::fromLatin1(name))), GameLanguage::English) << name;
+}
+
+// The display language the player chose decides, not the regional format
+// of dates and numbers: Windows keeps the two apart.
+TEST(LanguageChoice, TheDisplayLanguageDecidesNotTheRegionalFormat) {
+    struct Case {
+        const char* display;
+        const char* format;
+        GameLanguage language;
+    } cases[] = {
+        {"zh_CN", "en_US", GameLanguage::Chinese},
+        {"en_US", "zh_CN", GameLanguage::English},
+        {"zh_TW", "de_DE", GameLanguage::Chinese},
+        {"de_DE", "zh_HK", GameLanguage::English},
+    };
+    for (const Case& c : cases) {
+        const SystemLocales system{QLocale(QString::fromLatin1(c.display)), QLocale(QString::fromLatin1(c.format))};
+        EXPECT_EQ(LanguageFor(PlayerLocale(system)), c.language) << c.display << " beside " << c.format;
+    }
 }
 
 using LanguageInstall = WithTranslations;

@@ -246,26 +246,62 @@ TEST_F(MainWindowTest, PauseItemAndKeysHoldAndResumeTheGame) {
         EXPECT_FALSE(pause->isChecked());
     }
     window.Item("newGameAction")->trigger();
+    const auto body = [&] {
+        return std::vector<veltrix::Cell>(window.State.Serpent.Body.begin(), window.State.Serpent.Body.end());
+    };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         way.toggle();
         EXPECT_TRUE(window.State.Paused);
         EXPECT_FALSE(window.Timer->Enabled());
         EXPECT_TRUE(pause->isChecked());
-        const std::vector<veltrix::Cell> body(window.State.Serpent.Body.begin(), window.State.Serpent.Body.end());
+        const std::vector<veltrix::Cell> before = body();
         QTest::keyClick(&window, Qt::Key_Left);
+        // The event loop runs for a few ticks' time: ticks that the pause
+        // failed to hold would move the serpent.
+        QTest::qWait(3 * static_cast<int>(window.State.Interval));
         way.toggle();
         EXPECT_FALSE(window.State.Paused);
         EXPECT_TRUE(window.Timer->Enabled());
         EXPECT_FALSE(pause->isChecked());
-        EXPECT_EQ(std::vector<veltrix::Cell>(window.State.Serpent.Body.begin(), window.State.Serpent.Body.end()), body)
-            << "nothing moved while paused";
+        EXPECT_EQ(body(), before) << "nothing moved while paused";
+        // The same loop moves the serpent once the game goes on.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return body() != before; }, 5000)) << "the resumed game moves";
     }
     pause->trigger();
     window.Item("newGameAction")->trigger();
     EXPECT_FALSE(window.State.Paused) << "a new game runs";
     EXPECT_FALSE(pause->isChecked());
     EXPECT_TRUE(window.Timer->Enabled());
+    window.Timer->SetEnabled(false);
+}
+
+// A held P or Pause toggles once: the keyboard's repeats of the held key
+// change nothing, and the key's next press toggles again.
+TEST_F(MainWindowTest, HoldingPOrPauseTogglesOnce) {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.Item("newGameAction")->trigger();
+    const auto press = [&](Qt::Key key, bool repeat) {
+        const QString text = key == Qt::Key_P ? QStringLiteral("p") : QString();
+        QTest::simulateEvent(&window, true, key, Qt::NoModifier, text, repeat);
+    };
+    const auto release = [&](Qt::Key key) {
+        const QString text = key == Qt::Key_P ? QStringLiteral("p") : QString();
+        QTest::simulateEvent(&window, false, key, Qt::NoModifier, text, false);
+    };
+    for (const Qt::Key key : {Qt::Key_P, Qt::Key_Pause}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        for (const bool pausedAfter : {true, false}) {
+            press(key, false);
+            for (int repeat = 0; repeat < 3; ++repeat) press(key, true);
+            release(key);
+            EXPECT_EQ(window.State.Paused, pausedAfter);
+            EXPECT_EQ(window.Item("pauseAction")->isChecked(), pausedAfter);
+            EXPECT_EQ(window.Timer->Enabled(), !pausedAfter);
+        }
+    }
     window.Timer->SetEnabled(false);
 }
 

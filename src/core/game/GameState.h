@@ -57,9 +57,12 @@ struct GameSettings {
 };
 
 // How the running game stands with the high-score table. A new game or a
-// load opens it, game over makes it due, and the window takes a due game
-// once: game over may come several times for one game.
+// successful load opens it, game over makes it due, and the window takes a
+// due game once: game over may come several times for one game. Before any
+// game has begun there is nothing to enter: a cancelled dialog lets the
+// empty field tick and even score, but that is no game of the player's.
 enum class TableEntry : std::uint8_t {
+    NoGame,
     Open,
     Due,
     Taken,
@@ -85,8 +88,9 @@ struct GameState {
     // Score starts over at each level advance, these never do. A load sets
     // them to what the file's game must have earned. Never saved.
     std::int64_t GamePoints = 0;
-    // Never saved; see TableEntry.
-    veltrix::TableEntry TableEntry = TableEntry::Open;
+    // Never saved; see TableEntry. Also the one answer to whether a game
+    // has begun.
+    veltrix::TableEntry TableEntry = TableEntry::NoGame;
     GameSettings Settings;
 };
 

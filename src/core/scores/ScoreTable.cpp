@@ -37,22 +37,63 @@ Decoded DecodeAt(std::string_view text, std::size_t pos) {
     return {code, length};
 }
 
+struct Range {
+    char32_t First, Last;
+};
+
+// Unicode 15's format characters (category Cf): invisible, yet they turn
+// text around (U+202E) or hide in it (U+200B, U+FEFF).
+constexpr Range FormatCharacters[] = {
+    {0x00AD, 0x00AD}, {0x0600, 0x0605}, {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+    {0x0890, 0x0891}, {0x08E2, 0x08E2}, {0x180E, 0x180E},   {0x200B, 0x200F},   {0x202A, 0x202E},
+    {0x2060, 0x2064}, {0x2066, 0x206F}, {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+    {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+    {0xE0020, 0xE007F},
+};
+
+// Unicode's White_Space characters that are not controls; the controls
+// among them have become spaces before any trimming.
+constexpr char32_t Blanks[] = {0x0020, 0x00A0, 0x1680, 0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005, 0x2006,
+                               0x2007, 0x2008, 0x2009, 0x200A, 0x202F, 0x205F, 0x3000};
+
 bool IsControl(char32_t code) {
     return code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0x2028 || code == 0x2029;
 }
 
-// Removes spaces at both ends of a name whose characters are all valid.
+bool IsFormat(char32_t code) {
+    for (const Range& range : FormatCharacters)
+        if (code >= range.First && code <= range.Last) return true;
+    return false;
+}
+
+// What a name may not hold: it would break the file's lines or hide in the table.
+bool IsRefused(char32_t code) {
+    return IsControl(code) || IsFormat(code);
+}
+
+bool IsBlank(char32_t code) {
+    for (const char32_t blank : Blanks)
+        if (code == blank) return true;
+    return false;
+}
+
+// The blank that ends `name`, if one does: its length in bytes, else 0.
+std::size_t BlankAtEnd(std::string_view name) {
+    if (name.empty()) return 0;
+    std::size_t start = name.size() - 1;
+    while (start > 0 && (static_cast<unsigned char>(name[start]) & 0xC0) == 0x80) --start;
+    const Decoded c = DecodeAt(name, start);
+    return c.Length == name.size() - start && IsBlank(c.Code) ? c.Length : 0;
+}
+
+// Removes blanks at both ends of a name whose characters are all valid.
 std::string_view Trimmed(std::string_view name) {
-    for (;;) {
-        if (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-        else if (name.size() >= 3 && name.substr(0, 3) == "\u3000") name.remove_prefix(3);
-        else break;
+    while (!name.empty()) {
+        const Decoded c = DecodeAt(name, 0);
+        if (c.Length == 0 || !IsBlank(c.Code)) break;
+        name.remove_prefix(c.Length);
     }
-    for (;;) {
-        if (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-        else if (name.size() >= 3 && name.substr(name.size() - 3) == "\u3000") name.remove_suffix(3);
-        else break;
-    }
+    while (const std::size_t length = BlankAtEnd(name)) name.remove_suffix(length);
     return name;
 }
 
@@ -111,11 +152,11 @@ void CheckName(std::string_view name, bool mayBeEmpty, std::size_t line) {
     for (std::size_t pos = 0; pos < name.size();) {
         const Decoded c = DecodeAt(name, pos);
         if (c.Length == 0) Refuse(line, "the name is not valid UTF-8");
-        if (IsControl(c.Code)) Refuse(line, "the name holds a control character");
+        if (IsRefused(c.Code)) Refuse(line, "the name holds a control or format character");
         pos += c.Length;
     }
     if (CharacterCount(name) > NameLimit) Refuse(line, "the name is longer than " + std::to_string(NameLimit));
-    if (Trimmed(name) != name) Refuse(line, "the name starts or ends with a space");
+    if (Trimmed(name) != name) Refuse(line, "the name starts or ends with a blank");
 }
 
 } // namespace
@@ -142,7 +183,7 @@ std::string NameForTable(std::string_view typed) {
             ++pos;
             continue;
         }
-        if (IsControl(c.Code)) kept += ' ';
+        if (IsRefused(c.Code)) kept += ' ';
         else kept.append(typed.substr(pos, c.Length));
         pos += c.Length;
     }

@@ -6,7 +6,8 @@
 //   veltrix high scores 1
 //   last<TAB>the name entered last (may be empty)
 //   points<TAB>level<TAB>YYYY-MM-DD<TAB>name      (one line per row, best first)
-// Names hold no control characters, so a tab or a line end always separates.
+// Names hold no control or format characters, so a tab or a line end
+// always separates.
 
 #include <cstddef>
 #include <cstdint>
@@ -47,8 +48,10 @@ bool Qualifies(const ScoreTable& table, std::int64_t points);
 std::optional<std::size_t> Insert(ScoreTable& table, ScoreRow row);
 
 // A typed name made fit for the table: invalid UTF-8 dropped, control
-// characters (tabs and line ends too) as spaces, spaces trimmed at both
-// ends, at most NameLimit characters. May come out empty.
+// characters (tabs and line ends too) and format characters (category Cf)
+// as spaces, every kind of blank (Unicode's White_Space) trimmed at both
+// ends, at most NameLimit characters. May come out empty. The reader
+// takes exactly the names this leaves.
 std::string NameForTable(std::string_view typed);
 
 // Characters in valid UTF-8 text.

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #ifdef Q_OS_UNIX
 #include <pwd.h>
@@ -23,6 +24,16 @@ constexpr char HoldsTicks[] = "veltrixHoldsTicks";
 QString ForTable(const QString& typed) {
     return QString::fromStdString(veltrix::NameForTable(typed.toStdString()));
 }
+
+// The name's limit in characters, as the table counts them: a character
+// outside the Basic Multilingual Plane (an emoji) is one, not two.
+class NameLengthValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        return static_cast<std::size_t>(input.toUcs4().size()) > veltrix::NameLimit ? Invalid : Acceptable;
+    }
+};
 
 } // namespace
 
@@ -56,14 +67,22 @@ std::optional<QString> AskPlayerName(QWidget* owner, const QString& suggested, s
     layout->addWidget(text);
     auto* edit = new QLineEdit(&dialog);
     edit->setObjectName(QStringLiteral("nameEdit"));
-    edit->setMaxLength(static_cast<int>(veltrix::NameLimit));
+    edit->setValidator(new NameLengthValidator(edit));
     edit->setText(suggested);
     edit->selectAll();
     layout->addWidget(edit);
+    // Said only when blanks are all there is: an empty field speaks for itself.
+    auto* problem = new QLabel(QCoreApplication::translate("ScoreNameDialog", "名字不能只有空格。"), &dialog);
+    problem->setObjectName(QStringLiteral("nameProblem"));
+    layout->addWidget(problem);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     layout->addWidget(buttons);
     QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
-    const auto follow = [edit, ok] { ok->setEnabled(!ForTable(edit->text()).isEmpty()); };
+    const auto follow = [edit, ok, problem] {
+        const bool usable = !ForTable(edit->text()).isEmpty();
+        ok->setEnabled(usable);
+        problem->setVisible(!usable && !edit->text().isEmpty());
+    };
     QObject::connect(edit, &QLineEdit::textChanged, &dialog, follow);
     follow();
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);

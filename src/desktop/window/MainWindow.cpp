@@ -82,6 +82,8 @@ MainWindow::MainWindow(veltrix::SoundInterface& sound, std::unique_ptr<veltrix::
     // The menu shows the first key. Shortcuts of the window: they count only
     // while it is the active window, not while a file dialog or the About box is.
     ui->pauseAction->setShortcuts({QKeySequence(Qt::Key_P), QKeySequence(Qt::Key_Pause)});
+    // A held key toggles once, not again with every repeat of the keyboard.
+    ui->pauseAction->setAutoRepeat(false);
 
     FormCreate();
 }

@@ -27,8 +27,14 @@ GameLanguage LanguageFor(const QLocale& locale) {
 
 GameLanguage InstallTranslations(QCoreApplication& app, const QLocale& locale, const QString& qtFolder) {
     if (LanguageFor(locale) == GameLanguage::Chinese) {
-        // For C and POSIX Qt has no files, and its dialogs stay English.
-        InstallQtTranslations(app, locale, qtFolder);
+        // The game's texts are Simplified Chinese wherever Chinese is read,
+        // so Qt's are too: Traditional or English buttons beside them would
+        // mix two scripts or two languages. For C and POSIX Qt has no
+        // files, and its dialogs stay English.
+        const QLocale qtLocale = locale.language() == QLocale::Chinese
+                                     ? QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China)
+                                     : locale;
+        InstallQtTranslations(app, qtLocale, qtFolder);
         return GameLanguage::Chinese;
     }
     // Qt's texts are English already: a German or French file for them

@@ -4,7 +4,8 @@
 // Qt's own, whose texts are English and translated by Qt's files. Both
 // always speak the same language, so no window mixes two.
 //
-// - a Chinese locale (zh*): the game's Chinese texts, Qt's Chinese;
+// - a Chinese locale (zh*, Traditional ones too): the game's Chinese texts,
+//   Qt's Simplified Chinese;
 // - C and POSIX (no locale chosen): the game's Chinese texts, Qt's English;
 // - any other locale: English throughout, whatever Qt's files hold for it.
 

@@ -1,14 +1,14 @@
-#include <QLocale>
 #include <QPointer>
 
 #include "desktop/devices/SdlSound.h"
 #include "desktop/window/GameApplication.h"
 #include "desktop/window/MainWindow.h"
+#include "desktop/window/PlayerLocale.h"
 #include "desktop/window/QtTranslations.h"
 
 int main(int argc, char** argv) {
     GameApplication game(argc, argv);
-    InstallTranslations(game.Application(), QLocale::system());
+    InstallTranslations(game.Application(), PlayerLocale(ReadSystemLocales()));
 
     SdlSound sound;
     QPointer<MainWindow> window = new MainWindow(sound);

@@ -1,0 +1,5 @@
+#include "desktop/window/PlayerLocale.h"
+
+QLocale PlayerLocale(const SystemLocales& system) {
+    return system.DisplayLanguage;
+}

@@ -1,0 +1,7 @@
+#include "desktop/window/PlayerLocale.h"
+
+// Qt reads the messages' locale here (LC_ALL, LC_MESSAGES, LANG) for the
+// language, which is the display language.
+SystemLocales ReadSystemLocales() {
+    return {QLocale::system(), QLocale::system()};
+}
