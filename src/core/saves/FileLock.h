@@ -24,6 +24,8 @@ private:
     static constexpr std::intptr_t NoHandle = -1;
     explicit HeldLock(std::intptr_t handle) : handle_(handle) {}
     void Release();
+    // Each system's own; closing lets go of the lock.
+    static void Close(std::intptr_t handle);
     std::intptr_t handle_;  // the system's descriptor or handle of the lock file
 };
 

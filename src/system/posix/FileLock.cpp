@@ -17,21 +17,8 @@ namespace {
 constexpr auto RetryEvery = std::chrono::milliseconds(20);
 } // namespace
 
-HeldLock& HeldLock::operator=(HeldLock&& other) noexcept {
-    if (this != &other) {
-        Release();
-        handle_ = other.handle_;
-        other.handle_ = NoHandle;
-    }
-    return *this;
-}
-
-HeldLock::~HeldLock() { Release(); }
-
-void HeldLock::Release() {
-    if (handle_ == NoHandle) return;
-    ::close(static_cast<int>(handle_));  // the lock goes with the descriptor
-    handle_ = NoHandle;
+void HeldLock::Close(std::intptr_t handle) {
+    ::close(static_cast<int>(handle));  // the lock goes with the descriptor
 }
 
 std::optional<HeldLock> LockFile(const std::string& path, std::chrono::milliseconds patience) {

@@ -31,21 +31,8 @@ bool LockWhole(HANDLE file) {
 
 } // namespace
 
-HeldLock& HeldLock::operator=(HeldLock&& other) noexcept {
-    if (this != &other) {
-        Release();
-        handle_ = other.handle_;
-        other.handle_ = NoHandle;
-    }
-    return *this;
-}
-
-HeldLock::~HeldLock() { Release(); }
-
-void HeldLock::Release() {
-    if (handle_ == NoHandle) return;
-    ::CloseHandle(reinterpret_cast<HANDLE>(handle_));  // the lock goes with the handle
-    handle_ = NoHandle;
+void HeldLock::Close(std::intptr_t handle) {
+    ::CloseHandle(reinterpret_cast<HANDLE>(handle));  // the lock goes with the handle
 }
 
 std::optional<HeldLock> LockFile(const std::string& path, std::chrono::milliseconds patience) {
