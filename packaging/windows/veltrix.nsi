@@ -46,8 +46,9 @@ BrandingText "${NAME} ${VERSION}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
 
+!define MULTIUSER_PAGE_CUSTOMFUNCTION_LEAVE KeepGivenFolder
 !insertmacro MULTIUSER_PAGE_INSTALLMODE
-!define MUI_PAGE_CUSTOMFUNCTION_LEAVE ChooseInstallFolder
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE LeaveFolderPage
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -149,6 +150,20 @@ Function ChooseInstallFolder
   StrCpy $INSTDIR $0
   Pop $1
   Pop $0
+FunctionEnd
+
+Function LeaveFolderPage
+  Call ChooseInstallFolder
+  ; The page takes the folder from its text box again as it closes.
+  SendMessage $mui.DirectoryPage.Directory ${WM_SETTEXT} 0 "STR:$INSTDIR"
+FunctionEnd
+
+; Leaving the first page sets the default folder of the kind of install
+; chosen; one given with /D stays.
+Function KeepGivenFolder
+  ${If} $GivenFolder != ""
+    StrCpy $INSTDIR $GivenFolder
+  ${EndIf}
 FunctionEnd
 
 Function .onInit
