@@ -1,6 +1,8 @@
 ; The Veltrix installer, for the player alone (the default, and /CurrentUser)
 ; or for every user of the machine (/AllUsers, or the first page's choice).
-; /S installs without a window; /D=FOLDER, last on the line, picks the folder.
+; /S installs without a window; /D=FOLDER, last on the line, picks the folder
+; (as the folder page does, one holding other programs' files gets a Veltrix
+; folder inside it).
 ;
 ; tools/windows/package.sh builds it and hands in VERSION, HOME_PAGE, ICON,
 ; OUTFILE and the two lists of tools/windows/nsis-lists.sh: INSTALL_LIST,
@@ -18,6 +20,9 @@ ManifestDPIAware true
 !define PROGRAM "veltrix.exe"
 !define UNINSTALLER "uninstall.exe"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Veltrix"
+; Written beside the uninstaller: it tells a folder of this game's, from any
+; install, even one whose "Apps & features" entry is gone.
+!define MARK "veltrix-install.ini"
 
 Name "${NAME}"
 OutFile "${OUTFILE}"
@@ -35,12 +40,15 @@ BrandingText "${NAME} ${VERSION}"
 !include MultiUser.nsh
 !include MUI2.nsh
 !include FileFunc.nsh
+!include LogicLib.nsh
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
 
+!define MULTIUSER_PAGE_CUSTOMFUNCTION_LEAVE KeepGivenFolder
 !insertmacro MULTIUSER_PAGE_INSTALLMODE
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE LeaveFolderPage
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -62,12 +70,112 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "Copyright 2026 ${PUBLISH
 
 Var GivenFolder
 
+; A folder as Windows spells it in full, without a closing backslash, so
+; that two names of one folder compare equal. (A drive's root never comes:
+; the installer refuses it.)
+Function FullFolderName
+  Exch $0
+  Push $1
+  GetFullPathName $1 $0
+  ${If} $1 != ""
+    StrCpy $0 $1
+  ${EndIf}
+  StrCpy $1 $0 "" -1
+  ${If} $1 == "\"
+    StrCpy $0 $0 -1
+  ${EndIf}
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; 1 for a folder an earlier install of this game left: the one either kind
+; of install recorded, or one with the mark beside the uninstaller.
+Function IsGameFolder
+  Exch $0
+  Push $1
+  Push $2
+  StrCpy $2 0
+  ReadINIStr $1 "$0\${MARK}" "${NAME}" "Uninstaller"
+  ${If} $1 == "${UNINSTALLER}"
+  ${AndIf} ${FileExists} "$0\${UNINSTALLER}"
+    StrCpy $2 1
+  ${EndIf}
+  ; The 64-bit registry for both: the installer is a 64-bit program.
+  ReadRegStr $1 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $1 != ""
+    Push $1
+    Call FullFolderName
+    Pop $1
+    ${If} $1 == $0
+      StrCpy $2 1
+    ${EndIf}
+  ${EndIf}
+  ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $1 != ""
+    Push $1
+    Call FullFolderName
+    Pop $1
+    ${If} $1 == $0
+      StrCpy $2 1
+    ${EndIf}
+  ${EndIf}
+  StrCpy $0 $2
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; The uninstaller removes by name what it installed: uninstall.exe, qt.conf,
+; the Qt DLLs. In a folder holding another program's files those could be
+; that program's, so there the game goes into a Veltrix folder of its own.
+Function ChooseInstallFolder
+  Push $0
+  Push $1
+  Push $INSTDIR
+  Call FullFolderName
+  Pop $0
+  ${Do}
+    ${DirState} $0 $1
+    ${If} $1 != 1
+      ${Break}
+    ${EndIf}
+    Push $0
+    Call IsGameFolder
+    Pop $1
+    ${If} $1 == 1
+      ${Break}
+    ${EndIf}
+    StrCpy $0 "$0\${NAME}"
+  ${Loop}
+  StrCpy $INSTDIR $0
+  Pop $1
+  Pop $0
+FunctionEnd
+
+Function LeaveFolderPage
+  Call ChooseInstallFolder
+  ; The page takes the folder from its text box again as it closes.
+  SendMessage $mui.DirectoryPage.Directory ${WM_SETTEXT} 0 "STR:$INSTDIR"
+FunctionEnd
+
+; Leaving the first page sets the default folder of the kind of install
+; chosen; one given with /D stays.
+Function KeepGivenFolder
+  ${If} $GivenFolder != ""
+    StrCpy $INSTDIR $GivenFolder
+  ${EndIf}
+FunctionEnd
+
 Function .onInit
   ; The install mode sets a default folder; one given with /D stays.
   StrCpy $GivenFolder $INSTDIR
   !insertmacro MULTIUSER_INIT
   StrCmp $GivenFolder "" +2
     StrCpy $INSTDIR $GivenFolder
+  ; Without a window there is no folder page to leave.
+  ${If} ${Silent}
+    Call ChooseInstallFolder
+  ${EndIf}
 FunctionEnd
 
 Function un.onInit
@@ -82,6 +190,8 @@ Section "${NAME}"
   SectionIn RO
   !include "${INSTALL_LIST}"
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
+  WriteINIStr "$INSTDIR\${MARK}" "${NAME}" "Uninstaller" "${UNINSTALLER}"
+  WriteINIStr "$INSTDIR\${MARK}" "${NAME}" "Version" "${VERSION}"
 
   ; The game looks for its sounds in the current folder, so the shortcut
   ; starts it in the install folder (SetOutPath sets the shortcut's).
@@ -109,6 +219,7 @@ Section "Uninstall"
   ; folder) and under %APPDATA%\Veltrix stay, and so does the folder
   ; holding them.
   !include "${UNINSTALL_LIST}"
+  Delete "$INSTDIR\${MARK}"
   Delete "$INSTDIR\${UNINSTALLER}"
   RMDir "$INSTDIR"
   Delete "$SMPROGRAMS\${NAME}.lnk"

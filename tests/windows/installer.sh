@@ -5,40 +5,12 @@
 #
 #   installer.sh PACKAGE_FOLDER VERSION
 #
-# Installed must be the portable zip's files but the saves folder, and the
-# uninstaller; a Start-menu shortcut that starts in the install folder; the
-# "Apps & features" entry under HKCU or HKLM. Uninstalled, only the player's
-# saved games are left.
+# Installed must be the portable zip's files but the saves folder, the
+# uninstaller and its mark; a Start-menu shortcut that starts in the install
+# folder; the "Apps & features" entry under HKCU or HKLM. Uninstalled, only
+# the player's saved games are left.
 set -uo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
-top=$(cd "$here/../.." && pwd)
-package=${1:?package folder} version=${2:?version}
-setup=$package/Veltrix-$version-setup-x64.exe
-zip_file=$package/Veltrix-$version-windows-x64.zip
-for file in "$setup" "$zip_file"; do
-  [[ -f $file ]] || { echo "FAIL: no $file; make it first with: bash tools/windows/package.sh" >&2; exit 1; }
-done
-
-scratch=$(mktemp -d)
-export WINEPREFIX=$scratch/wine
-cleanup() { WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null; rm -rf "$scratch"; }
-trap cleanup EXIT
-wine_run() { WINE_RUN_LIMIT=120 bash "$top/tools/windows/wine-run.sh" "$@"; }
-# Waits for every program of the prefix, the uninstaller's copy of itself too.
-wine_settle() { timeout 120 wineserver -w; }
-unix_path() { wine_run winepath -u "$1" 2>/dev/null | tr -d '\r'; }
-# A Windows path with %VARIABLES% in it, expanded (Wine quotes an argument
-# with spaces on the way to cmd, and echo keeps the quotes).
-expand() { wine_run cmd /c echo "$1" 2>/dev/null | tr -d '\r"'; }
-key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Veltrix'
-reg_value() { wine_run reg query "$1\\$key" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z]* *//p"; }
-
-trim() { sed 's/^[[:space:]]*//; s/[[:space:]]*$//' <<<"$1"; }
-failures=()
-fail() { failures+=("$*"); }
-
-unzip -q "$zip_file" -d "$scratch/zip"
-expected=$( (cd "$scratch/zip/Veltrix" && find . -type f | sed 's|^\./||'; echo uninstall.exe) | LC_ALL=C sort)
+source "$(dirname "$0")/installer-wine.sh"
 
 # mode switch | registry root | shortcut folder (a known-folder variable)
 modes=(
@@ -94,9 +66,7 @@ for entry in "${modes[@]}"; do
   mkdir -p "$data" && echo 1 >"$data/mine.savl"
 
   # Uninstalled as "Apps & features" does it without asking.
-  program=$(sed 's/^"\([^"]*\)".*/\1/' <<<"$quiet") arguments=$(sed 's/^"[^"]*" *//' <<<"$quiet")
-  wine_run "$(unix_path "$program")" $arguments
-  wine_settle
+  quiet_uninstall "$root"
   left=$(cd "$unix_folder" 2>/dev/null && find . | LC_ALL=C sort | paste -sd' ')
   [[ $left == ". ./saves ./saves/mine.savl" ]] || fail "${what/install/uninstall}: $folder holds '${left:-nothing}', not only the saved game"
   [[ -f $data/mine.savl ]] || fail "${what/install/uninstall}: removed $data/mine.savl"
