@@ -65,6 +65,8 @@ window_titled() {
   done
   return 0
 }
+# Prints "gone" when no visible window is titled one of TITLES.
+no_window_titled() { [[ -z "$(window_titled "$@")" ]] && echo gone; }
 
 # Waits for a visible window of the process PID whose name matches PATTERN,
 # sets WINDOW to it and brings it to the front; LOG is the process's output,
