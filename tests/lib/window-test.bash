@@ -198,7 +198,6 @@ choose_file() {
   [[ -n "$(await 6 window_titled "$title")" ]] || fail "no file dialog titled $title came up"
   type_name "$path"
   keys Return
-  sleep 0.5
 }
 
 # Waits for a saved game at FILE, not empty.
@@ -212,8 +211,9 @@ await_saved() {
 # waits for it at FILE (NAME itself unless given: the dialog adds .savl to a
 # name without an extension).
 save_game() { keys alt+g s; choose_file "$SAVE_TITLE" "$1"; await_saved "${2:-$1}"; }
-# Loads the saved game typed as NAME through the Game menu.
-load_game() { keys alt+g r; choose_file "$OPEN_TITLE" "$1"; }
+# Loads the saved game typed as NAME through the Game menu, and gives the
+# loaded game a moment to show.
+load_game() { keys alt+g r; choose_file "$OPEN_TITLE" "$1"; sleep 0.5; }
 # Line N of a saved game, without its line end.
 saved_value() { sed -n "$2p" "$1" | tr -d '\r'; }
 

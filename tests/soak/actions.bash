@@ -131,6 +131,7 @@ save() {
   log "save to '$name' (caption '$caption')"
   keys alt+g s
   choose_file "$SAVE_TITLE" "$SAVES/$name"
+  sleep 0.5
   [[ -z "$(error_box)" ]] || fail "error box after saving to $path: $(box_kind "$(error_box)")"
   [[ -f "$path" ]] || fail "nothing saved at $path: $(ls -A "$SAVES")"
   check_saved_format "$path"

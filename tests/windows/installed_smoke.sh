@@ -288,8 +288,9 @@ for step in "Down 2 down" "Left 3 left" "Up 1 up"; do
 done
 
 # Loads the first save back: the serpent heads right again from its row.
-# Game → 读取进度 (alt+g, r)
-load_game "$first.savl"
+# Game → 读取进度 (alt+g, r), and at once a save again.
+keys alt+g r
+choose_file "$OPEN_TITLE" "$first.savl"
 save_as reloaded
 reloaded=$WAITED
 [[ $(saved_value "$reloaded" 7) == 4 ]] || fail "the loaded game heads $(saved_value "$reloaded" 7), not right (4)"
