@@ -1,6 +1,7 @@
 # The steps the real-window tests share, written once: sourced by the smoke
 # tests, the Wayland test, the soak and the Windows game's test under Wine.
-# Only functions; a test sets its own WORK folder, GAME_PID and WINDOW.
+# A test sets its own WORK folder, GAME_PID and WINDOW; the settings below
+# (PIDS, the dialog titles, TYPE_DELAY) it may change after sourcing.
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/with-display.sh"
 
