@@ -38,19 +38,7 @@ start_installed() {
     >"$WORK/game.log" 2>&1 &
   GAME_PID=$!
   PIDS+=($GAME_PID)
-  await_window
-}
-
-# Waits for a visible window with exactly this title, and prints its id.
-# (Compared here, not by xdotool's pattern, which may not know UTF-8.)
-wait_window() {
-  local wanted=$1 i id
-  for i in $(seq 50); do
-    for id in $(xdotool search --onlyvisible --name . 2>/dev/null || true); do
-      [[ "$(xdotool getwindowname "$id" 2>/dev/null)" == "$wanted" ]] && { echo "$id"; return; }
-    done
-    sleep 0.1
-  done
+  await_game_window
 }
 
 start_installed LANG=C.UTF-8
@@ -60,22 +48,12 @@ start_installed LANG=C.UTF-8
 # missing file: the sounds are found from the data folder.
 keys alt+g n
 sleep 1
-cp "$WORK/audio.raw" "$WORK/start.raw"
-sox -t raw -r 44100 -e signed-integer -b 16 -c 2 "$WORK/start.raw" "$WORK/start.wav" \
-  silence 1 1 0.5% reverse silence 1 1 0.5% reverse
-heard=$(soxi -D "$WORK/start.wav")
-awk -v s="$heard" 'BEGIN { exit !(s > 0.45 && s < 0.7) }' \
-  || fail "heard ${heard}s of sound after a new game, not the 0.55 s start effect"
+heard=$(sound_heard "$WORK/audio.raw")
+start_effect "$heard" || fail "heard ${heard}s of sound after a new game, not the 0.55 s start effect"
 
 # A bare name typed into the save dialog lands in the player's data folder.
-keys alt+g s
-[[ -n "$(wait_window 'Save As')" ]] || fail "no save dialog came up"
-sleep 0.5
-xdotool type --delay 40 "mine"
-keys Return
 saved=$home/.local/share/veltrix/saves/mine.savl
-for _ in $(seq 20); do [[ -f "$saved" ]] && break; sleep 0.1; done
-[[ -f "$saved" ]] || fail "no save in the player's folder: $(find "$home" | tr '\n' ' ')"
+save_game mine "$saved"
 [[ "$(head -n 3 "$saved" | tr -d '\r' | tr '\n' ' ')" == "100 0 1 " ]] || fail "unexpected save: $(head -c 80 "$saved")"
 [[ -z "$(ls -A "$elsewhere")" ]] || fail "the game wrote into the folder it was started from: $(ls -A "$elsewhere")"
 quit_game
@@ -83,7 +61,7 @@ quit_game
 # Under a Chinese locale Qt's own save dialog is Chinese.
 start_installed LANG=zh_CN.UTF-8
 keys alt+g s
-[[ -n "$(wait_window '另存为')" ]] || fail "no Chinese save dialog: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
+[[ -n "$(await 6 window_titled '另存为')" ]] || fail "no Chinese save dialog: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
 keys Escape
 quit_game
 echo "package test passed"

@@ -9,13 +9,13 @@ start_game
 about_window() {
   xdotool search --all --pid "$GAME_PID" --onlyvisible --name '^关于$' 2>/dev/null | head -n1 || true
 }
+no_about_window() { [[ -z "$(about_window)" ]] && echo closed; }
 
 # Start heading up from (100,400): the serpent leaves the field on the 17th
 # tick (1.7 s). The About dialog opens straight away, long before that.
 keys alt+g n
 keys alt+a
-ABOUT=""
-for i in $(seq 50); do ABOUT=$(about_window); [[ -n "$ABOUT" ]] && break; sleep 0.1; done
+ABOUT=$(await 6 about_window)
 [[ -n "$ABOUT" ]] || { cat "$WORK/game.log" >&2; fail "the About dialog did not appear"; }
 
 # (The geometry's shell output also sets WINDOW, so it stays in a subshell.)
@@ -35,25 +35,21 @@ sleep 2.5
 
 # Its button has the focus: Enter closes it.
 keys Return
-for i in $(seq 50); do [[ -z "$(about_window)" ]] && break; sleep 0.1; done
-[[ -z "$(about_window)" ]] || fail "Enter on the close button did not close the About dialog"
+[[ -n "$(await 6 no_about_window)" ]] || fail "Enter on the close button did not close the About dialog"
 sleep 0.3
 
 # Had the ticks stopped while the dialog was open, the game would still be
 # short of the wall now; the red "GAME OVER!" text shows it ran on.
 shot_drawing_area "$WORK/after.png"
-red=$(convert "$WORK/after.png" -crop 320x70+95+295 +repage -fx 'r>0.85 && g<0.15 && b<0.15' \
-      -format '%[fx:int(mean*w*h)]' info:)
+red=$(game_over_pixels "$WORK/after.png")
 (( red > 300 )) || fail "the game did not go on behind the About dialog ($red red pixels)"
 
 # A second showing works the same way: a fresh dialog each time.
 keys alt+a
-ABOUT=""
-for i in $(seq 50); do ABOUT=$(about_window); [[ -n "$ABOUT" ]] && break; sleep 0.1; done
+ABOUT=$(await 6 about_window)
 [[ -n "$ABOUT" ]] || fail "the About dialog did not appear a second time"
 keys Return
-for i in $(seq 50); do [[ -z "$(about_window)" ]] && break; sleep 0.1; done
-[[ -z "$(about_window)" ]] || fail "the second About dialog did not close"
+[[ -n "$(await 6 no_about_window)" ]] || fail "the second About dialog did not close"
 
 quit_game
 echo "about smoke test passed"

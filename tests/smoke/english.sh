@@ -15,32 +15,21 @@ timeout 20 import -window "$WINDOW" "${SMOKE_SHOT_DIR:-$WORK}/english.png" 2>/de
 keys alt+g t
 sleep 0.5
 shot_drawing_area "$WORK/started.png"
-[[ "$(convert "$WORK/started.png" -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)" != 0 ]] \
+[[ "$(brightest "$WORK/started.png")" != 0 ]] \
   || fail "Game → Start (alt+g, t) did not start a game"
 
 # Game → &Load progress opens Qt's file dialog, in English too.
 keys alt+g l
-dialog=""
-for i in $(seq 50); do
-  dialog=$(xdotool search --onlyvisible --pid "$GAME_PID" --name '^Open$' 2>/dev/null | head -n1 || true)
-  [[ -n "$dialog" ]] && break
-  sleep 0.1
-done
-[[ -n "$dialog" ]] || fail "Game → Load progress (alt+g, l) opened no dialog named Open"
+open_dialog() { xdotool search --onlyvisible --pid "$GAME_PID" --name '^Open$' 2>/dev/null | head -n1 || true; }
+no_open_dialog() { [[ -z "$(open_dialog)" ]] && echo closed; }
+[[ -n "$(await 6 open_dialog)" ]] || fail "Game → Load progress (alt+g, l) opened no dialog named Open"
 keys Escape
-for i in $(seq 50); do
-  [[ -z "$(xdotool search --onlyvisible --pid "$GAME_PID" --name '^Open$' 2>/dev/null || true)" ]] && break
-  sleep 0.1
-done
+await 6 no_open_dialog >/dev/null
 
 # &About opens the About box, titled in English; Enter on its button closes it.
 keys alt+a
-about=""
-for i in $(seq 50); do
-  about=$(xdotool search --all --pid "$GAME_PID" --onlyvisible --name '^About$' 2>/dev/null | head -n1 || true)
-  [[ -n "$about" ]] && break
-  sleep 0.1
-done
+about_box() { xdotool search --all --pid "$GAME_PID" --onlyvisible --name '^About$' 2>/dev/null | head -n1 || true; }
+about=$(await 6 about_box)
 [[ -n "$about" ]] || fail "no About box titled About"
 import -window "$about" "${SMOKE_SHOT_DIR:-$WORK}/about-english.png" 2>/dev/null || true
 keys Return

@@ -53,9 +53,7 @@ for case in "${cases[@]}"; do
   code=$(keycode_of "$keysym")
   [[ "${code:-none}" == "$place" ]] || fail "$what sits on keycode ${code:-none}, not $place"
   # A keysym on no key is sent by xdotool from a spare keycode it maps.
-  xdotool keydown "$keysym"
-  sleep 0.9
-  xdotool keyup "$keysym"
+  hold_key "$keysym" 0.9
   setxkbmap us
   n=$((n + 1))
   save_game "$WORK/saved/turn-$n.savl"
@@ -70,12 +68,12 @@ keys Cyrillic_ze
 shot_drawing_area "$WORK/paused.png"
 sleep 1
 shot_drawing_area "$WORK/still-paused.png"
-[[ "$(compare -metric AE "$WORK/paused.png" "$WORK/still-paused.png" null: 2>&1 || true)" == 0 ]] \
+[[ "$(differing "$WORK/paused.png" "$WORK/still-paused.png")" == 0 ]] \
   || fail "Cyrillic_ze under ru did not pause the game"
 keys Cyrillic_ze
 sleep 1
 shot_drawing_area "$WORK/resumed.png"
-[[ "$(compare -metric AE "$WORK/paused.png" "$WORK/resumed.png" null: 2>&1 || true)" != 0 ]] \
+[[ "$(differing "$WORK/paused.png" "$WORK/resumed.png")" != 0 ]] \
   || fail "Cyrillic_ze under ru did not resume the game"
 setxkbmap us
 

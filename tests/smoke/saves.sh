@@ -11,9 +11,7 @@ start_game
 keys alt+g n
 sleep 3.5
 mkdir -p "$WORK/saved"
-keys alt+g s
-choose_file "$WORK/saved/after-wall"   # no extension typed: the dialog adds it
-[[ -f "$WORK/saved/after-wall.savl" ]] || fail "no after-wall.savl: $(ls -A "$WORK/saved")"
+save_game "$WORK/saved/after-wall" "$WORK/saved/after-wall.savl"   # no extension typed: the dialog adds it
 printf '%s\r\n' 100 0 1 5 250 350 1 100 -25 100 0 100 25 100 50 100 75 >"$WORK/expected.savl"
 cmp "$WORK/saved/after-wall.savl" "$WORK/expected.savl" \
   || fail "saved file differs: $(od -c "$WORK/saved/after-wall.savl" | head -n 20)"
@@ -23,8 +21,7 @@ cmp "$WORK/saved/after-wall.savl" "$WORK/expected.savl" \
 # feeds only and a hexadecimal interval: eaten on the 12th tick, which
 # writes the running caption with the loaded level.
 printf '%s\n' '$64' 0 3 3 400 100 4 100 100 75 100 50 100 >"$WORK/crafted.savl"
-keys alt+g r
-choose_file "$WORK/crafted.savl"
+load_game "$WORK/crafted.savl"
 sleep 2.5
 [[ "$(title)" =~ ^Veltrix\(DirectX版\)\ \ \ \ 得分：[1-9][0-9]*\ \ \ \ 第3关$ ]] \
   || fail "the loaded game did not go on: caption '$(title)'"

@@ -9,7 +9,7 @@ mkfifo "$WORK/device.fifo"
    SDL_DISKAUDIOFILE="$WORK/device.fifo" exec "$PROGRAM") >"$WORK/game.log" 2>&1 &
 GAME_PID=$!
 PIDS+=($GAME_PID)
-await_window
+await_game_window
 
 # Start plays the first effect; the sound thread then waits in the open of
 # the FIFO (seen by the kernel's wait for the other end, or the open call).
@@ -30,15 +30,8 @@ done
 
 # Heading up from (100,400) the serpent leaves the field on the 17th tick:
 # the game-over text shows only if the window went on ticking.
-red=0
-for i in $(seq 20); do
-  shot_drawing_area "$WORK/over.png"
-  red=$(convert "$WORK/over.png" -crop 320x70+95+295 +repage -fx 'r>0.85 && g<0.15 && b<0.15' \
-        -format '%[fx:int(mean*w*h)]' info:)
-  (( red > 300 )) && break
-  sleep 0.5
-done
-(( red > 300 )) || fail "the game stopped while the sound device hung ($red red pixels)"
+await_game_over shot_drawing_area "$WORK/over.png" 20 0.5 \
+  || fail "the game stopped while the sound device hung ($RED red pixels)"
 
 quit_game
 echo "sound-hang smoke test passed"

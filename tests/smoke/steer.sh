@@ -14,9 +14,7 @@ printf '%s\r\n' 400 0 1 3 0 550 1 250 300 250 325 250 350 >"$WORK/slow.savl"
 
 for key in Right l KP_6; do
   load_game "$WORK/slow.savl"
-  xdotool keydown "$key"
-  sleep 0.9
-  xdotool keyup "$key"
+  hold_key "$key" 0.9
   save_game "$WORK/saved/turn-$key.savl"
   [[ "$(saved_value "$WORK/saved/turn-$key.savl" 7)" == 4 ]] \
     || fail "$key did not turn the serpent right: heading $(saved_value "$WORK/saved/turn-$key.savl" 7)"
@@ -30,15 +28,14 @@ keys p
 shot_drawing_area "$WORK/paused.png"
 sleep 1
 shot_drawing_area "$WORK/still-paused.png"
-[[ "$(compare -metric AE "$WORK/paused.png" "$WORK/still-paused.png" null: 2>&1 || true)" == 0 ]] \
+[[ "$(differing "$WORK/paused.png" "$WORK/still-paused.png")" == 0 ]] \
   || fail "the field changed while paused"
-white=$(convert "$WORK/paused.png" -crop 200x100+151+238 +repage -fx 'r>0.95 && g>0.95 && b>0.95' \
-        -format '%[fx:int(mean*w*h)]' info:)
+white=$(pixels_where "$WORK/paused.png" 200x100+151+238 'r>0.95 && g>0.95 && b>0.95')
 (( white > 300 )) || fail "no pause mark ($white white pixels)"
 keys p
 sleep 1
 shot_drawing_area "$WORK/resumed.png"
-[[ "$(compare -metric AE "$WORK/paused.png" "$WORK/resumed.png" null: 2>&1 || true)" != 0 ]] \
+[[ "$(differing "$WORK/paused.png" "$WORK/resumed.png")" != 0 ]] \
   || fail "the serpent did not move on after the pause"
 cp "$WORK/paused.png" "${SMOKE_SHOT_DIR:-$WORK}/paused.png" 2>/dev/null || true
 

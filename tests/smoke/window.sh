@@ -19,7 +19,7 @@ eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
 
 # Before any game the drawing area is black.
 shot_drawing_area "$WORK/before.png"
-[[ "$(convert "$WORK/before.png" -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)" == 0 ]] \
+[[ "$(brightest "$WORK/before.png")" == 0 ]] \
   || fail "the drawing area is not black before the first game"
 
 # Start: Game menu, then its Start item. Heading up from (100,400) the
@@ -30,8 +30,7 @@ shot_drawing_area "$WORK/over.png"
 [[ "$(title)" == "$start_caption" ]] || fail "the caption changed to '$(title)'"
 
 # Red "GAME OVER!" text around (100, 300).
-red=$(convert "$WORK/over.png" -crop 320x70+95+295 +repage -fx 'r>0.85 && g<0.15 && b<0.15' \
-      -format '%[fx:int(mean*w*h)]' info:)
+red=$(game_over_pixels "$WORK/over.png")
 (( red > 300 )) || fail "no red game-over text ($red red pixels)"
 # The food tile at (250, 350), the serpent's column showing only background.
 [[ "$(differing_pixels "$WORK/over.png" 25x25+250+350 "$ASSETS/food.png")" == 0 ]] || fail "food tile not shown"

@@ -8,7 +8,7 @@
 # sway refuses to run as root: as root, sway and the game run as the user
 # nobody, with a home and runtime folder of its own in a scratch folder.
 set -euo pipefail
-source "$(dirname "$0")/../../tools/with-display.sh"
+source "$(dirname "$0")/../lib/window-test.bash"
 PROGRAM=$(readlink -f "$1")
 ASSETS=$(cd "$(dirname "$0")/../../assets" && pwd)
 APP_ID=org.veltrix_game.Veltrix
@@ -16,25 +16,20 @@ WORK=$(mktemp -d)
 chmod 755 "$WORK"
 LOGS=$WORK/logs
 mkdir "$LOGS"
-PIDS=()
 passed=0
 
 cleanup() {
-  local pid
-  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
-  display_stop
+  stop_started
   if ((passed)); then rm -rf "$WORK"; else echo "logs kept in $LOGS" >&2; fi
 }
 trap cleanup EXIT
 
-fail() {
-  echo "FAIL: $*" >&2
+on_failure() {
   local log
   for log in sway.log game.log x11-game.log; do
     [[ -s "$LOGS/$log" ]] && { echo "--- last lines of $log" >&2; tail -n 20 "$LOGS/$log" >&2; }
   done
-  exit 1
+  return 0
 }
 
 # The player: nobody when run as root, else the caller. Everything the
@@ -68,14 +63,9 @@ mkdir -m 700 "$WORK/x11-runtime"
    QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy ./veltrix) >"$LOGS/x11-game.log" 2>&1 &
 x11_pid=$!
 PIDS+=("$x11_pid")
-x11_window=""
-for _ in $(seq 100); do
-  x11_window=$(xdotool search --pid "$x11_pid" --onlyvisible --name . 2>/dev/null | head -n1 || true)
-  [[ -n "$x11_window" ]] && break
-  sleep 0.1
-done
-[[ -n "$x11_window" ]] || fail "the X11 reference window did not appear"
-sleep 0.5
+await_window "$x11_pid" . "$LOGS/x11-game.log"
+x11_window=$WINDOW
+sleep 0.2
 X11_TITLE=$(xdotool getwindowname "$x11_window")
 eval "$(xdotool getwindowgeometry --shell "$x11_window" | grep -E '^(WIDTH|HEIGHT)=')"
 X11_HEIGHT=$HEIGHT
@@ -130,11 +120,11 @@ PIDS+=("$GAME_PID")
 game_windows() {
   on_sway swaymsg -r -t get_tree | jq -c --argjson pid "$GAME_PID" '.. | objects | select(.pid? == $pid)'
 }
-still_running() { kill -0 "$GAME_PID" 2>/dev/null || fail "the game has ended"; }
+game_running() { still_running "$GAME_PID" "the game" "$LOGS/game.log"; }
 
 window=""
 for _ in $(seq 100); do
-  still_running
+  game_running
   window=$(game_windows | head -n1)
   [[ -n "$window" ]] && break
   sleep 0.1
@@ -156,20 +146,18 @@ size="$(field .geometry.width)x$(field .geometry.height)"
 GEOMETRY="$(field '"\(.rect.x + .window_rect.x),\(.rect.y + .window_rect.y) \(.window_rect.width)x\(.window_rect.height)"')"
 
 # Screenshot of the game window's contents.
-shot() { still_running; on_sway grim -t ppm -g "$GEOMETRY" - >"$1" || fail "no screenshot"; }
+shot() { game_running; on_sway grim -t ppm -g "$GEOMETRY" - >"$1" || fail "no screenshot"; }
 # Screenshot of the drawing area only.
 shot_field() { shot "$WORK/window.ppm"; convert "$WORK/window.ppm" -crop "502x576+0+$MENU_HEIGHT" +repage "$1"; }
-# Number of differing pixels of two pictures.
-differing() { compare -metric AE "$@" null: 2>&1 || true; }
 
 # Before any game: the menu bar over a black drawing area, the menu bar
 # drawn as on X11 (the same Chinese texts in the same fonts).
 shot "$LOGS/start.ppm"
 convert "$LOGS/start.ppm" -crop "502x576+0+$MENU_HEIGHT" +repage "$WORK/field.png"
-[[ "$(convert "$WORK/field.png" -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)" == 0 ]] \
+[[ "$(brightest "$WORK/field.png")" == 0 ]] \
   || fail "the drawing area is not black before the first game"
 convert "$LOGS/start.ppm" -crop "502x$MENU_HEIGHT+0+0" +repage "$LOGS/menu.png"
-ink=$(convert "$LOGS/menu.png" -colorspace gray -fx 'u<0.4' -format '%[fx:int(mean*w*h)]' info:)
+ink=$(dark_pixels "$LOGS/menu.png")
 ((ink > 100)) || fail "the menu bar shows no texts ($ink dark pixels)"
 [[ "$(differing -fuzz 10% "$LOGS/menu.png" "$LOGS/x11-menu.png")" == 0 ]] \
   || fail "the menu bar differs from X11's: $LOGS/menu.png, $LOGS/x11-menu.png"
@@ -182,20 +170,11 @@ menu() { keys -M alt g -m alt -s 300 "$1"; }
 # leaves the field on the 17th tick; the game-over picture shows the red
 # text, the food tile at (250, 350) and the serpent's column empty.
 menu n
-red=0
-for _ in $(seq 40); do
-  shot_field "$WORK/over.png"
-  red=$(convert "$WORK/over.png" -crop 320x70+95+295 +repage -fx 'r>0.85 && g<0.15 && b<0.15' \
-        -format '%[fx:int(mean*w*h)]' info:)
-  ((red > 300)) && break
-  sleep 0.25
-done
-((red > 300)) || fail "a new game did not end in the game-over picture ($red red pixels)"
-convert "$WORK/over.png" -crop 25x25+250+350 +repage "$WORK/food.png"
-[[ "$(differing "$WORK/food.png" "$ASSETS/food.png")" == 0 ]] || fail "no food tile after a new game"
-convert "$WORK/over.png" -crop 25x150+100+0 +repage "$WORK/column.png"
+await_game_over shot_field "$WORK/over.png" 40 0.25 \
+  || fail "a new game did not end in the game-over picture ($RED red pixels)"
+[[ "$(differing_pixels "$WORK/over.png" 25x25+250+350 "$ASSETS/food.png")" == 0 ]] || fail "no food tile after a new game"
 convert "$ASSETS/background.png" -crop 25x150+100+0 +repage "$WORK/bg-column.png"
-[[ "$(differing "$WORK/column.png" "$WORK/bg-column.png")" == 0 ]] || fail "serpent tiles left after the game ended"
+[[ "$(differing_pixels "$WORK/over.png" 25x150+100+0 "$WORK/bg-column.png")" == 0 ]] || fail "serpent tiles left after the game ended"
 
 # Waits for a window of the game besides the main one to have the focus.
 await_dialog() {
@@ -225,7 +204,6 @@ choose_file() {
 }
 load_game() { menu r; choose_file "$1"; }
 save_game() { menu s; choose_file "$1"; [[ -f "$1" ]] || fail "nothing saved at $1"; }
-saved_value() { sed -n "$2p" "$1" | tr -d '\r'; }
 
 # A slow game heading up in the middle of the field, readable by the player.
 slow=$PLAYER_HOME/slow.savl
@@ -276,8 +254,7 @@ await_dialog_closed "About box"
 
 # Quit from the menu bar: the program ends cleanly.
 keys -M alt q -m alt
-for _ in $(seq 50); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not close from the menu"
+await_end "$GAME_PID" 50 || fail "the game did not close from the menu"
 wait "$GAME_PID" || fail "the game ended with an error"
 
 # Nothing the game did drew a warning from Qt's Wayland side.

@@ -14,7 +14,8 @@
 # (or a folder it names).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../tools/with-display.sh"
+source "$here/../lib/window-test.bash"
+source "$here/../lib/wine-test.bash"
 
 usage() { echo "usage: $0 INSTALLER.exe | --folder DIR" >&2; exit 2; }
 MODE=installer
@@ -32,10 +33,11 @@ esac
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/veltrix-winsmoke.XXXXXX")
 export WINEPREFIX=$WORK/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-WINDOW="" GAME_PID="" CLIPBOARD_PID=""
+WINDOW="" GAME_PID=""
 LOCALE_ENV=()
 # Qt's own dialogs follow the Chinese locale.
 SAVE_TITLE=另存为 OPEN_TITLE=打开
+TYPE_DELAY=60
 # Dark pixels of the menu bar's texts: about 315, of which "(G)", "(A)" and
 # "(Q)" make 145; so the Chinese words must be there too.
 MENU_INK=230
@@ -74,12 +76,7 @@ show_what_was_seen() {
   [[ -f $WORK/menu.png ]] && cp "$WORK/menu.png" "$keep/installed-smoke-menu.png"
   return 0
 }
-
-fail() {
-  echo "FAIL: $*" >&2
-  show_what_was_seen
-  exit 1
-}
+on_failure() { show_what_was_seen; }
 
 # A Wine program under the Chinese locale with a time limit in seconds: a
 # Windows program that waits on a message box would otherwise wait for ever.
@@ -89,25 +86,8 @@ run_wine() {
   timeout -k 5 "$limit" env -u LANG -u LANGUAGE -u LC_MESSAGES "${LOCALE_ENV[@]}" wine "$@"
 }
 
-# zh_CN.UTF-8 from the system when it has it, else made into a private
-# folder (localedef needs no root for that).
-chinese_locale() {
-  if locale -a 2>/dev/null | grep -qix 'zh_CN\.utf-\?8'; then
-    LOCALE_ENV=(LC_ALL=zh_CN.UTF-8)
-    return
-  fi
-  mkdir -p "$WORK/locale"
-  localedef -i zh_CN -f UTF-8 "$WORK/locale/zh_CN.UTF-8" >"$WORK/localedef.log" 2>&1 || true
-  [[ -f $WORK/locale/zh_CN.UTF-8/LC_CTYPE ]] \
-    || fail "could not make the zh_CN.UTF-8 locale: $(tail -n 3 "$WORK/localedef.log")"
-  LOCALE_ENV=(LOCPATH="$WORK/locale" LC_ALL=zh_CN.UTF-8)
-}
-
-# A Windows path as the Unix path it names in this prefix.
-unix_path() { run_wine 30 winepath -u "$1" 2>/dev/null | tr -d '\r' || true; }
-
-# The value of a Windows environment variable inside the prefix.
-windows_variable() { run_wine 30 cmd /c echo "%$1%" 2>/dev/null | tr -d '\r' || true; }
+# The prefix's paths and variables, asked of Wine (tests/lib/wine-test.bash).
+wine_run() { run_wine 30 "$@"; }
 
 # The game's entry under the uninstall keys, as lines NAME<TAB>VALUE (the
 # key itself as "Key").
@@ -137,43 +117,6 @@ entry_value() { awk -F'\t' -v name="$2" '$1 == name { print $2; exit }' <<<"$1";
 # The first file in DIR (not below it) whose name matches PATTERN in any case.
 file_in() { find "$1" -maxdepth 1 -iname "$2" -print -quit 2>/dev/null || true; }
 
-# Waits for a visible window titled exactly TITLE (compared here: xdotool's
-# patterns may not know UTF-8) and prints its id.
-wait_window() {
-  local wanted=$1 tries=${2:-100} i id
-  for ((i = 0; i < tries; i++)); do
-    for id in $(xdotool search --onlyvisible --name . 2>/dev/null || true); do
-      [[ "$(xdotool getwindowname "$id" 2>/dev/null || true)" == "$wanted" ]] && { echo "$id"; return 0; }
-    done
-    sleep 0.1
-  done
-  return 0
-}
-
-# Waits until no visible window is titled TITLE.
-wait_window_gone() {
-  local i
-  for i in $(seq 50); do [[ -z "$(wait_window "$1" 1)" ]] && return 0; sleep 0.1; done
-  return 1
-}
-
-# Keys into the active window, as a player presses them.
-keys() { xdotool key --delay 150 "$@"; sleep 0.3; }
-
-game_running() { kill -0 "$GAME_PID" 2>/dev/null; }
-
-source "$(dirname "${BASH_SOURCE[0]}")/../smoke/unreachable-table.bash"
-
-# Seconds of sound in the raw disk-audio output (16-bit stereo at 44.1 kHz),
-# from the first to the last sample above a whisper.
-sound_heard() {
-  [[ -s $1 ]] || { echo 0; return; }
-  cp "$1" "$WORK/heard.raw"
-  sox -t raw -r 44100 -e signed-integer -b 16 -c 2 "$WORK/heard.raw" "$WORK/heard.wav" \
-    silence 1 1 0.5% reverse silence 1 1 0.5% reverse 2>/dev/null || { echo 0; return; }
-  soxi -D "$WORK/heard.wav" 2>/dev/null || echo 0
-}
-
 # Ink shapes in a picture that are the outline of a rectangle and nothing
 # else, as GDI draws a glyph no font has, listed as WxH+X+Y.
 hollow_boxes() {
@@ -185,51 +128,16 @@ hollow_boxes() {
       }' | tr '\n' ' '
 }
 
-# Puts NAME into the file dialog's name box. Letters outside ASCII are
-# pasted: xdotool types them through one borrowed key whose meaning it
-# changes for each letter, and Wine reads them all with the first one.
-type_name() {
-  sleep 0.5
-  xdotool key ctrl+a
-  if LC_ALL=C grep -q '^[ -~]*$' <<<"$1"; then
-    xdotool type --delay 60 "$1"
-  else
-    [[ -n $CLIPBOARD_PID ]] && { kill "$CLIPBOARD_PID" 2>/dev/null || true; wait "$CLIPBOARD_PID" 2>/dev/null || true; }
-    printf '%s' "$1" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
-    CLIPBOARD_PID=$!
-    sleep 0.3
-    xdotool key ctrl+v
-  fi
-  sleep 0.3
-}
-
-# Waits for NAME.savl in the saves folder and sets WAITED to its path.
-wait_saved() {
-  local file=$saves/$1.savl i
-  for i in $(seq 50); do [[ -s $file ]] && break; sleep 0.1; done
-  [[ -s $file ]] || fail "no $1.savl in the saves folder $saves; saves found: $(find "$WINEPREFIX" "$install_dir" -iname '*.savl' | tr '\n' ' ')"
-  WAITED=$file
-}
-
-# Saves the running game through the Game menu under NAME (no extension
-# typed: the dialog adds it).
+# Saves the running game through the Game menu (储存进度) under NAME (no
+# extension typed: the dialog adds it) and sets WAITED to its file in the
+# saves folder.
 save_as() {
-  keys alt+g s
-  [[ -n $(wait_window "$SAVE_TITLE" 50) ]] || fail "Game → 储存进度 (alt+g, s) opened no dialog titled $SAVE_TITLE"
-  type_name "$1"
-  keys Return
-  wait_saved "$1"
+  WAITED=$saves/$1.savl
+  save_game "$1" "$WAITED"
 }
-
-# Line N of a saved game, without its line end.
-saved_value() { sed -n "$2p" "$1" | tr -d '\r'; }
 
 # Holds KEY for three ticks.
-turn() {
-  xdotool keydown "$1"
-  sleep 0.3
-  xdotool keyup "$1"
-}
+turn() { hold_key "$1" 0.3; }
 
 # The saved game FILE heads CODE after KEY, its head moved that way from X, Y.
 check_turn() {
@@ -246,13 +154,14 @@ check_turn() {
 }
 
 # ---------------------------------------------------------------- the prefix
-chinese_locale
+locale_settings zh_CN "$WORK"
+LOCALE_ENV=("${LOCALE_SETTINGS[@]}" LC_ALL=zh_CN.UTF-8)
 display_start "$WORK" || fail "no X server"
 run_wine 180 wineboot -i >"$WORK/wineboot.log" 2>&1 || fail "wineboot could not make the prefix: $(tail -n 3 "$WORK/wineboot.log")"
 locale_name=$(run_wine 30 reg query 'HKCU\Control Panel\International' /v LocaleName 2>/dev/null | tr -d '\r' \
               | awk '$1 == "LocaleName" { print $3 }' || true)
 [[ $locale_name == zh-CN ]] || fail "Wine did not take the Chinese locale: LocaleName '$locale_name'"
-appdata=$(unix_path "$(windows_variable APPDATA)")
+appdata=$(unix_path "$(expand %APPDATA%)")
 [[ -d $appdata ]] || fail "no APPDATA folder in the prefix: '$appdata'"
 echo "a Wine prefix in the zh-CN locale"
 
@@ -317,7 +226,7 @@ fi
 GAME_PID=$!
 
 start_caption='Veltrix(多媒体版)    得分:0    第1关'
-WINDOW=$(wait_window "$start_caption" 300)
+WINDOW=$(await 35 window_titled "$start_caption")
 [[ -n $WINDOW ]] || fail "no window with the start caption '$start_caption' within 30 s"
 xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
 sleep 0.5
@@ -332,7 +241,7 @@ menu_height=$((HEIGHT - 576))
 timeout 20 import -window "$WINDOW" "$WORK/window.png" || fail "no screenshot of the game window"
 convert "$WORK/window.png" -crop "502x$menu_height+0+0" +repage "$WORK/menu.png"
 [[ -n ${SMOKE_SHOT_DIR:-} ]] && mkdir -p "$SMOKE_SHOT_DIR" && cp "$WORK/menu.png" "$SMOKE_SHOT_DIR/windows-menu.png"
-ink=$(convert "$WORK/menu.png" -colorspace gray -fx 'u<0.4' -format '%[fx:int(mean*w*h)]' info:) \
+ink=$(dark_pixels "$WORK/menu.png") \
   || fail "could not measure the menu bar's picture"
 ((ink > MENU_INK)) || fail "the menu bar shows too little text ($ink dark pixels)"
 boxes=$(hollow_boxes "$WORK/menu.png") || fail "could not read the shapes of the menu bar's picture"
@@ -344,11 +253,9 @@ boxes=$(hollow_boxes "$WORK/menu.png") || fail "could not read the shapes of the
 # leaves the other three turns room below.
 keys alt+g n
 sleep 0.5
-xdotool keydown Right
-sleep 0.3
-xdotool keyup Right
+turn Right
 keys alt+g s
-dialog=$(wait_window "$SAVE_TITLE" 50)
+dialog=$(await 6 window_titled "$SAVE_TITLE")
 [[ -n $dialog ]] || fail "Game → 储存进度 (alt+g, s) opened no dialog titled $SAVE_TITLE"
 
 # The ticks stand still behind the dialog, so no other effect can follow:
@@ -360,16 +267,15 @@ for i in $(seq 30); do
   awk -v s="$heard" 'BEGIN { exit !(s > 0.45) }' && break
   sleep 0.2
 done
-awk -v s="$heard" 'BEGIN { exit !(s > 0.45 && s < 0.7) }' \
-  || fail "heard ${heard} s of sound after a new game, not the 0.55 s start effect"
+start_effect "$heard" || fail "heard ${heard} s of sound after a new game, not the 0.55 s start effect"
 echo "a new game played ${heard} s of sound"
 
 # --------------------------------------- a save under a Chinese name, steering
 first=存档一
 type_name "$first"
 keys Return
-wait_saved "$first"
-saved=$WAITED
+saved=$saves/$first.savl
+await_saved "$saved"
 echo "saved ${saved#"$WINEPREFIX/"}"
 check_turn "$saved" Right 4 100 400
 previous=$saved
@@ -382,11 +288,9 @@ for step in "Down 2 down" "Left 3 left" "Up 1 up"; do
 done
 
 # Loads the first save back: the serpent heads right again from its row.
+# Game → 读取进度 (alt+g, r), and at once a save again.
 keys alt+g r
-dialog=$(wait_window "$OPEN_TITLE" 50)
-[[ -n $dialog ]] || fail "Game → 读取进度 (alt+g, r) opened no dialog titled $OPEN_TITLE"
-type_name "$first.savl"
-keys Return
+choose_file "$OPEN_TITLE" "$first.savl"
 save_as reloaded
 reloaded=$WAITED
 [[ $(saved_value "$reloaded" 7) == 4 ]] || fail "the loaded game heads $(saved_value "$reloaded" 7), not right (4)"
@@ -401,17 +305,16 @@ echo "$first.savl loaded back: heading right again on row $(saved_value "$reload
 
 # ----------------------------------------------------------- About and Quit
 keys alt+a
-about=$(wait_window 关于 50)
+about=$(await 6 window_titled 关于)
 [[ -n $about ]] || fail "关于 (alt+a) opened no About box titled 关于"
 [[ -n ${SMOKE_SHOT_DIR:-} ]] && timeout 20 import -window "$about" "$SMOKE_SHOT_DIR/windows-about.png" 2>/dev/null || true
 keys Return
-wait_window_gone 关于 || fail "Enter did not close the About box"
+[[ -n $(await 6 no_window_titled 关于) ]] || fail "Enter did not close the About box"
 echo "the About box 关于 opened and closed"
 
 xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
 keys alt+q
-for i in $(seq 100); do game_running || break; sleep 0.1; done
-game_running && fail "退出 (alt+q) did not end the game"
+await_end "$GAME_PID" 100 || fail "退出 (alt+q) did not end the game"
 status=0
 wait "$GAME_PID" || status=$?
 GAME_PID=""
@@ -426,7 +329,7 @@ if [[ $MODE == installer ]]; then
     || fail "the silent uninstall failed: $(tail -n 3 "$WORK/uninstall.log")"
   # The uninstaller runs on from a copy of itself after the call returns;
   # Wine's server ends once the last program of the prefix has ended.
-  timeout 90 wineserver -w || fail "the uninstaller was still running after 90 s"
+  wine_settle 90 || fail "the uninstaller was still running after 90 s"
   [[ ! -e $game ]] || fail "the uninstaller left the game at $game"
   left=""
   [[ -d $install_dir ]] && left=$(find "$install_dir" -mindepth 1 | head -n 5 | tr '\n' ' ')

@@ -15,12 +15,8 @@ export WINEPREFIX=$scratch/wine
 cleanup() { WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null; rm -rf "$scratch"; }
 trap cleanup EXIT
 wine_run() { WINE_RUN_LIMIT=120 bash "$top/tools/windows/wine-run.sh" "$@"; }
-# Waits for every program of the prefix, the uninstaller's copy of itself too.
-wine_settle() { timeout 120 wineserver -w; }
-unix_path() { wine_run winepath -u "$1" 2>/dev/null | tr -d '\r'; }
-# A Windows path with %VARIABLES% in it, expanded (Wine quotes an argument
-# with spaces on the way to cmd, and echo keeps the quotes).
-expand() { wine_run cmd /c echo "$1" 2>/dev/null | tr -d '\r"'; }
+source "$top/tests/lib/wine-test.bash"
+source "$top/tests/lib/collected-failures.bash"
 key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Veltrix'
 reg_value() { wine_run reg query "$1\\$key" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z]* *//p"; }
 # Uninstalls as "Apps & features" does it without asking: ROOT's quiet command.
@@ -34,8 +30,6 @@ quiet_uninstall() {
 }
 
 trim() { sed 's/^[[:space:]]*//; s/[[:space:]]*$//' <<<"$1"; }
-failures=()
-fail() { failures+=("$*"); }
 
 # An install holds the zip's files, the uninstaller and the mark the
 # installer leaves beside it.

@@ -75,8 +75,5 @@ for entry in "${modes[@]}"; do
   rm -rf "$unix_folder" "$data"
 done
 
-if ((${#failures[@]})); then
-  printf 'FAIL: %s\n' "${failures[@]}" >&2
-  exit 1
-fi
+report_failures
 echo "PASS: installed and uninstalled for one user and for all"

@@ -81,8 +81,5 @@ for entry in "${cases[@]}"; do
   for root in HKCU HKLM; do wine_run reg delete "$root\\$key" /f >/dev/null 2>&1; done
 done
 
-if ((${#failures[@]})); then
-  printf 'FAIL: %s\n' "${failures[@]}" >&2
-  exit 1
-fi
+report_failures
 echo "PASS: other programs' files kept; missing, empty and the game's own folders installed into"

@@ -45,8 +45,5 @@ quiet_uninstall HKCU || fail "no QuietUninstallString"
 changed=$(diff -r "$others" "$tools" 2>&1 | paste -sd' ')
 [[ -z $changed ]] || fail "the uninstall changed C:\\Tools: $changed"
 
-if ((${#failures[@]})); then
-  printf 'FAIL: %s\n' "${failures[@]}" >&2
-  exit 1
-fi
+report_failures
 echo "PASS: the folder page put the game in C:\\Tools\\Veltrix and left the other program's files"

@@ -11,17 +11,12 @@ shift
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/../lib/wine-test.bash"
 
 for case in zh_CN:Chinese en_US:English; do
   locale=${case%%:*} want=${case#*:}
-  settings=(LC_MESSAGES="$locale.UTF-8")
-  if ! locale -a 2>/dev/null | grep -qix "${locale}\.utf-\?8"; then
-    mkdir -p "$WORK/locale"
-    localedef -i "$locale" -f UTF-8 "$WORK/locale/$locale.UTF-8" >"$WORK/localedef.log" 2>&1 || true
-    [[ -f $WORK/locale/$locale.UTF-8/LC_CTYPE ]] \
-      || fail "could not make the $locale.UTF-8 locale: $(tail -n 3 "$WORK/localedef.log")"
-    settings+=(LOCPATH="$WORK/locale")
-  fi
+  locale_settings "$locale" "$WORK"
+  settings=(LC_MESSAGES="$locale.UTF-8" "${LOCALE_SETTINGS[@]}")
   got=$(env -u LC_ALL -u LANG -u LANGUAGE "${settings[@]}" "$@" "$program" | tr -d '\r')
   [[ $got == "$want" ]] || fail "LC_MESSAGES=$locale.UTF-8 gives '$got', not $want"
   echo "LC_MESSAGES=$locale.UTF-8: $got"

@@ -29,8 +29,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 unzip -q "$zip_file" -d "$scratch" || { echo "FAIL: $zip_file does not unzip" >&2; exit 1; }
 
-failures=()
-fail() { failures+=("$*"); }
+source "$top/tests/lib/collected-failures.bash"
 
 # One top folder, Veltrix.
 tops=$(ls -A "$scratch")
@@ -127,9 +126,5 @@ if [[ -f $exe ]]; then
   done
 fi
 
-if ((${#failures[@]})); then
-  printf 'FAIL: %s\n' "${failures[@]}" >&2
-  echo "$(basename "$zip_file"): ${#failures[@]} problems" >&2
-  exit 1
-fi
+report_failures "$(basename "$zip_file"): ${#failures[@]} problems"
 echo "PASS: $(basename "$zip_file"): $(cd "$root" && find . -type f | wc -l) files, every import found"
