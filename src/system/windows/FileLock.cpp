@@ -1,11 +1,11 @@
-#include "core/saves/FileLock.h"
+#include "core/files/FileLock.h"
 
 // LockFileEx locks belong to the handle, so a copy that dies lets go at once
 // and a second lock in the same process waits like any other copy.
 
 #include <thread>
 
-#include "core/saves/FileError.h"
+#include "core/files/FileError.h"
 #include "system/windows/FileSystem.h"
 
 namespace veltrix {

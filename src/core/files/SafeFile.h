@@ -1,7 +1,7 @@
 #pragma once
 // Saved-game files on disk: a save never destroys the previous file, a load
 // reads only regular files and never blocks. Every failure is a FileError.
-// Each system has its own implementation (src/system/<name>/), on its own
+// Each system has its own implementation (src/system/<system>/), on its own
 // calls; paths are UTF-8 everywhere.
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // Windows: the scan code of the key message (set 1, with the extended-key
 // bit), which stays with the key's place whatever the layout; virtual-key
 // codes follow the letters a layout prints.
-#include "desktop/devices/PhysicalKeys.h"
+#include "desktop/system/PhysicalKeys.h"
 
 #include <Qt>
 
@@ -15,3 +15,6 @@ int QwertyKeyAt(quint32 nativeScanCode) {
     default: return 0;
     }
 }
+
+// Windows gives virtual-key codes, all below 256: the keypad flag is Qt's own.
+bool IsKeypadKey(quint32) { return false; }
