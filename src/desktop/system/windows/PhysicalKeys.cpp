@@ -16,5 +16,11 @@ int QwertyKeyAt(quint32 nativeScanCode) {
     }
 }
 
-// Windows gives virtual-key codes, all below 256: the keypad flag is Qt's own.
-bool IsKeypadKey(quint32) { return false; }
+// Windows gives virtual-key codes, all below 256, and Qt sets the keypad
+// flag itself; the X keypad range still counts, so a key event that carries
+// an X keysym (the shared key tests send them) reads as on X11 and Wayland.
+bool IsKeypadKey(quint32 nativeVirtualKey) {
+    constexpr quint32 KeypadSpace = 0xff80;
+    constexpr quint32 Keypad9 = 0xffb9;
+    return nativeVirtualKey >= KeypadSpace && nativeVirtualKey <= Keypad9;
+}
