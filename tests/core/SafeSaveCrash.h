@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "core/saves/SafeFile.h"
+#include "core/files/SafeFile.h"
 
 namespace veltrix::testing {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "SavesFilesFixture.h"
-#include "core/saves/SafeFile.h"
+#include "core/files/SafeFile.h"
 #include "core/saves/SavedGameCommands.h"
 #include "core/saves/SavedGameText.h"
 

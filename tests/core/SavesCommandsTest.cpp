@@ -7,7 +7,7 @@
 #include "GameDoubles.h"
 #include "SavesFilesFixture.h"
 #include "core/game/Rules.h"
-#include "core/saves/FileError.h"
+#include "core/files/FileError.h"
 #include "core/saves/SavedGameCommands.h"
 #include "core/saves/SavedGameText.h"
 

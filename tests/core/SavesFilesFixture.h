@@ -4,15 +4,17 @@
 // system).
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "FaultyFileSystem.h"
-#include "core/saves/SafeFile.h"
+#include "core/files/SafeFile.h"
 
 namespace veltrix::testing {
 
@@ -58,6 +60,38 @@ protected:
         for (const auto& entry : std::filesystem::directory_iterator(FromUtf8(sub.empty() ? dir_ : Path(sub))))
             names.insert(Utf8(entry.path().filename()));
         return names;
+    }
+
+    // One way a rename of "scores" to "aside" can meet its new name: the
+    // name taken before or not, the faults the file system is given, and
+    // what the rename must come to.
+    struct RenameCase {
+        const char* name;
+        bool takenBefore;
+        std::function<void(FaultyFileSystem&)> fault;
+        RenameOutcome outcome;
+    };
+    // A rename never replaces a file: the renamed file arrives whole and
+    // alone, or stays, and a taken name keeps its own bytes.
+    void CheckRenames(const std::vector<RenameCase>& cases) {
+        for (const RenameCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            std::filesystem::remove(FromUtf8(Path("aside")));
+            Put(Path("scores"), "damaged");
+            if (c.takenBefore) Put(Path("aside"), "someone else's");
+            FaultyFileSystem fs;
+            c.fault(fs);
+            EXPECT_EQ(RenameWithoutReplacing(Path("scores"), Path("aside"), fs), c.outcome);
+            if (c.outcome == RenameOutcome::Renamed) {
+                EXPECT_EQ(Contents(Path("aside")), "damaged");
+                EXPECT_EQ(Names(), std::set<std::string>{"aside"});
+            } else {
+                EXPECT_EQ(Contents(Path("scores")), "damaged");
+                if (c.outcome == RenameOutcome::NameTaken) {
+                    EXPECT_EQ(Contents(Path("aside")), "someone else's");
+                }
+            }
+        }
     }
 
     std::string dir_;

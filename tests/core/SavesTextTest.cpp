@@ -7,7 +7,7 @@
 
 #include "GameDoubles.h"
 #include "core/game/Rules.h"
-#include "core/saves/FileError.h"
+#include "core/files/FileError.h"
 #include "core/saves/SavedGameText.h"
 
 namespace veltrix {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "SavesFilesFixture.h"
-#include "core/saves/FileError.h"
+#include "core/files/FileError.h"
 #include "core/scores/ScoreTable.h"
 #include "core/scores/ScoresFile.h"
 

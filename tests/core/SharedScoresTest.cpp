@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "SavesFilesFixture.h"
-#include "core/saves/FileError.h"
-#include "core/saves/FileLock.h"
+#include "core/files/FileError.h"
+#include "core/files/FileLock.h"
 #include "core/scores/ScoresFile.h"
 #include "core/scores/SharedScores.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "SavesFilesFixture.h"
-#include "core/saves/SafeFile.h"
-#include "core/saves/UnsavedCopies.h"
+#include "core/files/SafeFile.h"
+#include "core/files/UnsavedCopies.h"
 
 namespace veltrix {
 namespace {

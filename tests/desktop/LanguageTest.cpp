@@ -18,7 +18,7 @@
 #include "QtPrinting.h"
 #include "core/game/Captions.h"
 #include "core/game/Texts.h"
-#include "core/saves/FileError.h"
+#include "core/files/FileError.h"
 #include "desktop/about/AboutDialog.h"
 #include "desktop/devices/SpriteSet.h"
 #include "desktop/saves/SavedGameDialogs.h"

@@ -17,7 +17,7 @@
 
 #include "core/game/ErrorText.h"
 #include "GameDoubles.h"
-#include "core/saves/FileError.h"
+#include "core/files/FileError.h"
 #include "desktop/saves/SavedGameDialogs.h"
 #include "core/saves/SavedGameText.h"
 #include "desktop/window/Guarded.h"

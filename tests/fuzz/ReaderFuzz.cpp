@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/game/GameState.h"
-#include "core/saves/FileError.h"
+#include "core/files/FileError.h"
 #include "core/saves/SavedGameText.h"
 
 namespace {

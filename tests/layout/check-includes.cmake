@@ -1,22 +1,26 @@
 # Fails when a file under SOURCE_DIR includes a folder above its own:
-# window -> scores -> devices, saves, about -> core scores, system -> core
-# saves, about -> core game. A system folder (posix, windows) holds one
-# system's side of the core's file calls.
+# window -> scores -> devices, saves, about -> desktop system -> core
+# scores, core saves, system -> core files, core about -> core game.
+# A system folder (src/system/posix, src/system/windows) holds one system's
+# side of the core's file calls; desktop/system declares the desktop's
+# seams, with one system's side of each in desktop/system/<system>.
 # Folders of the same rank stay out of each other's way, and a folder not
 # listed here fails until it is given its place.
 # Usage: cmake -DSOURCE_DIR=<src> -P check-includes.cmake
 set(ranks
   core/game 0
-  core/saves 1
+  core/files 1
   core/about 1
+  core/saves 2
   core/scores 2
   system/posix 2
   system/windows 2
-  desktop/devices 3
-  desktop/saves 3
-  desktop/about 3
-  desktop/scores 4
-  desktop/window 5)
+  desktop/system 3
+  desktop/devices 4
+  desktop/saves 4
+  desktop/about 4
+  desktop/scores 5
+  desktop/window 6)
 
 function(rank_of folder out)
   list(FIND ranks "${folder}" index)

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/game/GameState.h"
-#include "core/saves/SafeFile.h"
+#include "core/files/SafeFile.h"
 
 namespace veltrix {
 

@@ -1,7 +1,7 @@
 #include "core/saves/SavedGameText.h"
 
 #include "core/game/Rules.h"
-#include "core/saves/FileError.h"
+#include "core/files/FileError.h"
 
 namespace veltrix {
 

@@ -1,6 +1,6 @@
 #include "core/scores/ScoresFile.h"
 
-#include "core/saves/FileError.h"
+#include "core/files/FileError.h"
 
 namespace veltrix {
 

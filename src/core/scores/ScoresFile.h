@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/saves/SafeFile.h"
+#include "core/files/SafeFile.h"
 #include "core/scores/ScoreTable.h"
 
 namespace veltrix {

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "core/saves/FileError.h"
-#include "core/saves/FileLock.h"
+#include "core/files/FileError.h"
+#include "core/files/FileLock.h"
 #include "core/scores/ScoresFile.h"
 
 namespace veltrix {

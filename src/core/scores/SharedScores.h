@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/saves/SafeFile.h"
+#include "core/files/SafeFile.h"
 #include "core/scores/ScoreTable.h"
 
 namespace veltrix {

@@ -5,21 +5,17 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "desktop/devices/PhysicalKeys.h"
+#include "desktop/system/PhysicalKeys.h"
 #include "desktop/devices/SdlJoystick.h"
 
 namespace {
 
 // The event's modifiers, with the keypad flag also for keypad keys that
 // come without it: Qt's Wayland platform (6.4) leaves it out, where its X11
-// platform sets it. Both give the key's X keysym, and the keypad's lie
-// between KP_Space and KP_9.
+// platform sets it.
 Qt::KeyboardModifiers KeyModifiers(const QKeyEvent& event) {
-    constexpr quint32 KeypadSpace = 0xff80;
-    constexpr quint32 Keypad9 = 0xffb9;
-    const quint32 keysym = event.nativeVirtualKey();
     Qt::KeyboardModifiers modifiers = event.modifiers();
-    if (keysym >= KeypadSpace && keysym <= Keypad9) modifiers |= Qt::KeypadModifier;
+    if (IsKeypadKey(event.nativeVirtualKey())) modifiers |= Qt::KeypadModifier;
     return modifiers;
 }
 

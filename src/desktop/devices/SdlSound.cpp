@@ -7,10 +7,10 @@
 #include <mutex>
 #include <numbers>
 #include <optional>
-#include <pthread.h>
 #include <vector>
 
 #include "desktop/devices/SdlRuntime.h"
+#include "desktop/system/ThreadName.h"
 
 namespace {
 
@@ -151,7 +151,7 @@ bool SdlSound::DeviceOpen() {
 }
 
 void SdlSound::Player::Run() {
-    pthread_setname_np(pthread_self(), "veltrix-sound");
+    NameThisThread("veltrix-sound");
     std::unique_lock lock(mutex);
     while (!quit) {
         if (pending || probe) {

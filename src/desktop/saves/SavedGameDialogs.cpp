@@ -10,8 +10,8 @@
 #include <QLineEdit>
 
 #include "core/saves/SavedGameCommands.h"
-#include "desktop/saves/FilePaths.h"
-#include "desktop/saves/GameDataFolder.h"
+#include "desktop/system/FilePaths.h"
+#include "desktop/system/GameDataFolder.h"
 
 namespace {
 // The folder the dialog was configured with, kept on the dialog itself.

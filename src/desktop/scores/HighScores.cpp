@@ -8,8 +8,8 @@
 #include <QtGlobal>
 #include <exception>
 
-#include "desktop/saves/FilePaths.h"
-#include "desktop/saves/GameDataFolder.h"
+#include "desktop/system/FilePaths.h"
+#include "desktop/system/GameDataFolder.h"
 #include "desktop/scores/ScoreDialogs.h"
 
 QString HighScoresPath() { return GameDataFolder() + QStringLiteral("/scores"); }

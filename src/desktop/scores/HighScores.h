@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "core/saves/SafeFile.h"
+#include "core/files/SafeFile.h"
 #include "core/scores/ScoreTable.h"
 #include "core/scores/SharedScores.h"
 

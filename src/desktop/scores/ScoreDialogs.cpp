@@ -11,10 +11,7 @@
 #include <QVBoxLayout>
 #include <QValidator>
 
-#ifdef Q_OS_UNIX
-#include <pwd.h>
-#include <unistd.h>
-#endif
+#include "desktop/system/AccountNames.h"
 
 namespace {
 
@@ -38,16 +35,9 @@ public:
 } // namespace
 
 QString SystemUserName() {
-#ifdef Q_OS_UNIX
-    if (const passwd* account = ::getpwuid(::getuid())) {
-        // The comment field's first part is the full name; "&" stands for the login.
-        const QString login = QString::fromLocal8Bit(account->pw_name);
-        QString full = QString::fromLocal8Bit(account->pw_gecos ? account->pw_gecos : "").section(',', 0, 0);
-        full.replace('&', login.left(1).toUpper() + login.mid(1));
-        if (!ForTable(full).isEmpty()) return ForTable(full);
-        if (!ForTable(login).isEmpty()) return ForTable(login);
+    for (const QString& account : AccountNames()) {
+        if (!ForTable(account).isEmpty()) return ForTable(account);
     }
-#endif
     for (const char* variable : {"USER", "LOGNAME", "USERNAME"}) {
         const QString name = ForTable(qEnvironmentVariable(variable));
         if (!name.isEmpty()) return name;

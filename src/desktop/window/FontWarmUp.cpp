@@ -3,7 +3,7 @@
 #include <QFontDatabase>
 #include <QStringList>
 
-#include "desktop/window/FontConfiguration.h"
+#include "desktop/system/FontConfiguration.h"
 
 FontWarmUp::FontWarmUp()
     : FontWarmUp(

@@ -1,4 +1,4 @@
-#include "core/saves/FileLock.h"
+#include "core/files/FileLock.h"
 
 // flock() locks belong to the open file, so a copy that dies lets go at once
 // and a second lock in the same process waits like any other copy.
@@ -9,7 +9,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "core/saves/FileError.h"
+#include "core/files/FileError.h"
 
 namespace veltrix {
 

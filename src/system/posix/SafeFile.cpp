@@ -1,4 +1,4 @@
-#include "core/saves/SafeFile.h"
+#include "core/files/SafeFile.h"
 
 // A symbolic link is followed to the file it names, which keeps its
 // permission bits; a folder that refuses new files has a writable file
@@ -8,17 +8,16 @@
 // flock() until the rename is done; a process that dies loses its locks, so
 // its leftover is free for the next save's clean-up at once.
 
-#include <cctype>
 #include <cerrno>
-#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
-#include <random>
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "core/saves/FileError.h"
-#include "core/saves/UnsavedCopies.h"
+#include "core/files/BoundedRead.h"
+#include "core/files/FileError.h"
+#include "core/files/TemporaryNames.h"
+#include "core/files/UnsavedCopies.h"
 #include "system/posix/FileSystem.h"
 
 namespace veltrix {
@@ -68,15 +67,6 @@ constexpr int MaxLinkHops = 40;
 // An interrupted call is tried again, but not for ever: a signal that keeps
 // coming makes a passing error instead of a hang.
 constexpr int InterruptRetries = 16;
-// "." + name + "." + 8 hex digits + ".tmp" must fit a 255-byte file name.
-// A longer name is cut and its temporary name ends in ".cut.tmp" instead:
-// a hex digit then stands where the pattern of a whole name has its ".", so
-// the clean-up of one target never takes the file of a longer name that
-// starts with the same bytes.
-constexpr std::size_t TempTagLength = 8;
-constexpr std::size_t TempStemLimit = 255 - 1 - 1 - TempTagLength - 4;
-constexpr char CutSuffix[] = ".cut.tmp";
-constexpr std::size_t CutStemLimit = 255 - 1 - 1 - TempTagLength - (sizeof CutSuffix - 1);
 
 // Closes on every way out; a failing close is checked where it matters.
 class Descriptor {
@@ -159,21 +149,19 @@ void WriteAll(FileSystem& fs, int fd, std::string_view bytes) {
     }
 }
 
+// One read of up to `size` bytes; 0 at the end of the file.
+std::size_t ReadSome(FileSystem& fs, int fd, char* buffer, std::size_t size) {
+    for (int interrupts = 0;;) {
+        const ssize_t got = fs.Read(fd, buffer, size);
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno == EINTR && ++interrupts < InterruptRetries) continue;
+        ThrowFileError(errno, PathUse::Transfer);
+    }
+}
+
 // Reads up to `size` bytes, fewer only at the end of the file.
 std::size_t ReadAll(FileSystem& fs, int fd, char* buffer, std::size_t size) {
-    std::size_t filled = 0;
-    int interrupts = 0;
-    while (filled < size) {
-        const ssize_t got = fs.Read(fd, buffer + filled, size - filled);
-        if (got < 0) {
-            if (errno == EINTR && ++interrupts < InterruptRetries) continue;
-            ThrowFileError(errno, PathUse::Transfer);
-        }
-        if (got == 0) break;
-        interrupts = 0;
-        filled += static_cast<std::size_t>(got);
-    }
-    return filled;
+    return ReadUpTo(buffer, size, [&](char* where, std::size_t most) { return ReadSome(fs, fd, where, most); });
 }
 
 int OpenRetrying(FileSystem& fs, const std::string& path, int flags, mode_t mode) {
@@ -194,26 +182,7 @@ bool IsFileAt(FileSystem& fs, int fd, const std::string& path) {
 bool LockIsTaken(int error) { return error == EWOULDBLOCK || error == EAGAIN || error == EINTR; }
 
 std::string TempName(const std::string& folder, const std::string& name) {
-    static std::random_device device;
-    char tag[16];
-    std::snprintf(tag, sizeof tag, "%08x", static_cast<unsigned>(device()));
-    // Hidden and not ending in the game's extension, so a crash leaves
-    // nothing that looks like a saved game.
-    if (name.size() > TempStemLimit) return folder + "/." + name.substr(0, CutStemLimit) + "." + tag + CutSuffix;
-    return folder + "/." + name + "." + tag + ".tmp";
-}
-
-// Whether `entry` is a temporary name TempName gives for target `name`.
-bool IsTempNameOf(const std::string& entry, const std::string& name) {
-    const std::string prefix = "." + name + ".";
-    const std::string suffix = ".tmp";
-    if (entry.size() != prefix.size() + TempTagLength + suffix.size()) return false;
-    if (entry.compare(0, prefix.size(), prefix) != 0) return false;
-    if (entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
-    for (std::size_t i = prefix.size(); i < prefix.size() + TempTagLength; ++i)
-        if (!std::isxdigit(static_cast<unsigned char>(entry[i])) || std::isupper(static_cast<unsigned char>(entry[i])))
-            return false;
-    return true;
+    return folder + "/" + TemporaryNameFor(name, NewTemporaryTag());
 }
 
 // Opens a leftover to lock it, not to read it: a save killed after giving
@@ -228,9 +197,7 @@ int OpenLeftover(FileSystem& fs, const std::string& path) {
 // would ever remove it. A file that a running save holds locked is that
 // save's own and stays. Failures here cost nothing but the leftover.
 void RemoveLeftovers(FileSystem& fs, const std::string& folder, const std::string& name) {
-    if (name.size() > TempStemLimit) return;  // a cut name could be another target's
-    for (const std::string& entry : fs.ListFolder(folder.c_str())) {
-        if (!IsTempNameOf(entry, name)) continue;
+    for (const std::string& entry : LeftoversOf(name, [&] { return fs.ListFolder(folder.c_str()); })) {
         const std::string leftover = folder + "/" + entry;
         const int fd = OpenLeftover(fs, leftover);
         if (fd < 0) continue;
@@ -382,11 +349,8 @@ LoadedFile LoadFileSafely(const std::string& path, std::size_t limit, FileSystem
     if (fs.Fstat(fd, &info) != 0) ThrowFileError(errno, PathUse::Transfer);
     if (!S_ISREG(info.st_mode)) ThrowFileError(S_ISDIR(info.st_mode) ? EISDIR : EACCES, PathUse::OpenExisting);
 
-    LoadedFile loaded;
-    loaded.Bytes.resize(limit + 1);
-    const std::size_t filled = ReadAll(fs, fd, loaded.Bytes.data(), loaded.Bytes.size());
-    loaded.CutShort = filled > limit;
-    loaded.Bytes.resize(filled > limit ? limit : filled);
+    LoadedFile loaded =
+        ReadAtMost(limit, [&](char* where, std::size_t most) { return ReadSome(fs, fd, where, most); });
     if (fs.Close(file.Release()) != 0) ThrowFileError(errno, PathUse::Transfer);
     return loaded;
 }

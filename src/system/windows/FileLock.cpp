@@ -1,11 +1,11 @@
-#include "core/saves/FileLock.h"
+#include "core/files/FileLock.h"
 
 // LockFileEx locks belong to the handle, so a copy that dies lets go at once
 // and a second lock in the same process waits like any other copy.
 
 #include <thread>
 
-#include "core/saves/FileError.h"
+#include "core/files/FileError.h"
 #include "system/windows/FileSystem.h"
 
 namespace veltrix {
@@ -17,7 +17,7 @@ constexpr auto RetryEvery = std::chrono::milliseconds(20);
 std::wstring Wide(const std::string& path) {
     const int size = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()),
                                            nullptr, 0);
-    if (path.empty() || size <= 0) throw FileError(TextInvalidFilename());
+    if (path.empty() || size <= 0) ThrowFileError(ERROR_INVALID_NAME, PathUse::CreateNew);
     std::wstring wide(static_cast<std::size_t>(size), L'\0');
     ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()), wide.data(),
                           size);

@@ -1,4 +1,4 @@
-#include "core/saves/SafeFile.h"
+#include "core/files/SafeFile.h"
 
 // Paths are UTF-8 in the game and UTF-16 for Windows, so any name the player
 // types works. A save writes a temporary file beside the target, flushes it
@@ -11,11 +11,10 @@
 // it, and deletes it on close. A process that dies loses its handles, so
 // its leftover goes with the next save.
 
-#include <cwchar>
-#include <random>
-
-#include "core/saves/FileError.h"
-#include "core/saves/UnsavedCopies.h"
+#include "core/files/BoundedRead.h"
+#include "core/files/FileError.h"
+#include "core/files/TemporaryNames.h"
+#include "core/files/UnsavedCopies.h"
 #include "system/windows/FileSystem.h"
 
 namespace veltrix {
@@ -66,14 +65,6 @@ FileSystem& SystemFileSystem() {
 }
 
 namespace {
-
-// "." + name + "." + 8 hex digits + ".tmp" must fit a 255-unit file name.
-// A longer name is cut and its temporary name ends in ".cut.tmp" instead, so
-// the clean-up of one target never takes a longer name's leftovers.
-constexpr std::size_t TempTagLength = 8;
-constexpr std::size_t TempStemLimit = 255 - 1 - 1 - TempTagLength - 4;
-constexpr wchar_t CutSuffix[] = L".cut.tmp";
-constexpr std::size_t CutStemLimit = 255 - 1 - 1 - TempTagLength - (sizeof CutSuffix / sizeof(wchar_t) - 1);
 
 [[noreturn]] void ThrowLastError(PathUse use) { ThrowFileError(static_cast<int>(::GetLastError()), use); }
 
@@ -141,35 +132,8 @@ std::wstring InFolder(const std::wstring& folder, const std::wstring& name) {
     return folder + L"\\" + name;
 }
 
-// Cuts a name to at most `limit` units without splitting a surrogate pair.
-std::wstring Cut(const std::wstring& name, std::size_t limit) {
-    std::size_t size = limit;
-    if (size > 0 && size < name.size() && name[size - 1] >= 0xD800 && name[size - 1] <= 0xDBFF) --size;
-    return name.substr(0, size);
-}
-
 std::wstring TempPath(const std::wstring& folder, const std::wstring& name) {
-    static std::random_device device;
-    wchar_t tag[16];
-    std::swprintf(tag, sizeof tag / sizeof tag[0], L"%08x", static_cast<unsigned>(device()));
-    // Not ending in the game's extension, so a crash leaves nothing that
-    // looks like a saved game.
-    if (name.size() > TempStemLimit) return InFolder(folder, L"." + Cut(name, CutStemLimit) + L"." + tag + CutSuffix);
-    return InFolder(folder, L"." + name + L"." + tag + L".tmp");
-}
-
-// Whether `entry` is a temporary name TempPath gives for target `name`.
-bool IsTempNameOf(const std::wstring& entry, const std::wstring& name) {
-    const std::wstring prefix = L"." + name + L".";
-    const std::wstring suffix = L".tmp";
-    if (entry.size() != prefix.size() + TempTagLength + suffix.size()) return false;
-    if (entry.compare(0, prefix.size(), prefix) != 0) return false;
-    if (entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
-    for (std::size_t i = prefix.size(); i < prefix.size() + TempTagLength; ++i) {
-        const wchar_t unit = entry[i];
-        if (!((unit >= L'0' && unit <= L'9') || (unit >= L'a' && unit <= L'f'))) return false;
-    }
-    return true;
+    return InFolder(folder, TemporaryNameFor(name, NewTemporaryTag()));
 }
 
 // A save killed before its move leaves its temporary file; nothing else
@@ -177,9 +141,7 @@ bool IsTempNameOf(const std::wstring& entry, const std::wstring& name) {
 // own and stays: opening it without sharing fails then. Failures here cost
 // nothing but the leftover.
 void RemoveLeftovers(FileSystem& fs, const std::wstring& folder, const std::wstring& name) {
-    if (name.size() > TempStemLimit) return;  // a cut name could be another target's
-    for (const std::wstring& entry : fs.ListFolder(folder)) {
-        if (!IsTempNameOf(entry, name)) continue;
+    for (const std::wstring& entry : LeftoversOf(name, [&] { return fs.ListFolder(folder); })) {
         const HANDLE leftover = fs.Open(InFolder(folder, entry), DELETE, 0, OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE);
         if (leftover != INVALID_HANDLE_VALUE) (void)fs.Close(leftover);
     }
@@ -346,20 +308,12 @@ LoadedFile LoadFileSafely(const std::string& path, std::size_t limit, FileSystem
     // A device (NUL, CON, a pipe) could block or never end.
     if (fs.FileType(file.Get()) != FILE_TYPE_DISK) ThrowFileError(ERROR_ACCESS_DENIED, PathUse::OpenExisting);
 
-    LoadedFile loaded;
-    loaded.Bytes.resize(limit + 1);
-    std::size_t filled = 0;
-    while (filled < loaded.Bytes.size()) {
-        const std::size_t wanted = loaded.Bytes.size() - filled;
+    LoadedFile loaded = ReadAtMost(limit, [&](char* where, std::size_t most) -> std::size_t {
         DWORD got = 0;
-        if (!fs.Read(file.Get(), loaded.Bytes.data() + filled,
-                     wanted > (1u << 30) ? (1u << 30) : static_cast<DWORD>(wanted), &got))
+        if (!fs.Read(file.Get(), where, most > (1u << 30) ? (1u << 30) : static_cast<DWORD>(most), &got))
             ThrowLastError(PathUse::Transfer);
-        if (got == 0) break;
-        filled += got;
-    }
-    loaded.CutShort = filled > limit;
-    loaded.Bytes.resize(filled > limit ? limit : filled);
+        return got;
+    });
     if (!fs.Close(file.Release())) ThrowLastError(PathUse::Transfer);
     return loaded;
 }

@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "SavesFilesFixture.h"
-#include "core/saves/FileError.h"
-#include "core/saves/SafeFile.h"
+#include "core/files/FileError.h"
+#include "core/files/SafeFile.h"
 
 namespace veltrix {
 namespace {

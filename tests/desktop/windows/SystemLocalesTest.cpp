@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "desktop/window/PlayerLocale.h"
+#include "desktop/system/SystemLocales.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "desktop/saves/FilePaths.h"
+#include "desktop/system/FilePaths.h"
 
 #include <QFile>
 

@@ -1,12 +1,11 @@
 #include <cerrno>
 #include <string>
 
-#include "core/game/Texts.h"
-#include "core/saves/FileError.h"
+#include "core/files/FileError.h"
 
 namespace veltrix {
 
-std::string FileErrorText(int systemError, PathUse use) {
+FileFault FileFaultOf(int systemError, PathUse use) {
     const bool naming = use != PathUse::Transfer;
     switch (systemError) {
     case EACCES:
@@ -14,31 +13,31 @@ std::string FileErrorText(int systemError, PathUse use) {
     case EROFS:
     case EISDIR:
     case ETXTBSY:
-        return TextFileAccessDenied();
+        return FileFault::AccessDenied;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-        return TextDiskFull();
+        return FileFault::DiskFull;
     case EMFILE:
     case ENFILE:
-        return TextTooManyOpenFiles();
+        return FileFault::TooManyOpenFiles;
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-        return TextInvalidFilename();
+        return FileFault::InvalidName;
     case ENOENT:
-        if (use == PathUse::OpenExisting) return TextFileNotFound();
-        if (use == PathUse::CreateNew) return TextInvalidFilename();
+        if (use == PathUse::OpenExisting) return FileFault::NotFound;
+        if (use == PathUse::CreateNew) return FileFault::InvalidName;
         break;
     case EINVAL:
     case EILSEQ:
         // A name the file system cannot hold.
-        if (naming) return TextInvalidFilename();
+        if (naming) return FileFault::InvalidName;
         break;
     default:
         break;
     }
-    return FillIn(Translated("FileErrors", "I/O error %1"), {std::to_string(systemError)});
+    return FileFault::Other;
 }
 
 bool IsPassingError(int systemError) {

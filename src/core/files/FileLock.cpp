@@ -1,4 +1,4 @@
-#include "core/saves/FileLock.h"
+#include "core/files/FileLock.h"
 
 namespace veltrix {
 

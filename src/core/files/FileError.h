@@ -37,14 +37,31 @@ enum class PathUse {
     Transfer,      // reading, writing, flushing an open file
 };
 
-// The one place where system error numbers become the game's texts, one
-// for each system (src/system/<name>/FileErrorText.cpp). The
-// game's own codes (2, 3, 5, ...) are never compared with errno values.
-std::string FileErrorText(int systemError, PathUse use);
+// What went wrong, as the game tells the player: each system sorts its own
+// error numbers into these, and the core alone turns them into texts.
+enum class FileFault {
+    NotFound,          // "File not found"
+    InvalidName,       // "Invalid filename"
+    TooManyOpenFiles,  // "Too many open files"
+    AccessDenied,      // "File access denied"
+    DiskFull,          // "Disk full"
+    Other,             // "I/O error <number>"
+};
+
+// The one place where a system's error numbers become faults, one for each
+// system (src/system/<system>/FileFaults.cpp). The game's own codes (2, 3,
+// 5, ...) are never compared with errno values.
+FileFault FileFaultOf(int systemError, PathUse use);
 
 // Whether a system error number is a passing one (see FileError::Passing);
-// one for each system, beside FileErrorText.
+// one for each system, beside FileFaultOf.
 bool IsPassingError(int systemError);
+
+// The text the error box shows; an Other fault names `systemError`.
+std::string FileFaultText(FileFault fault, int systemError);
+
+// The text for a system error number: its fault's text.
+std::string FileErrorText(int systemError, PathUse use);
 
 [[noreturn]] void ThrowFileError(int systemError, PathUse use);
 

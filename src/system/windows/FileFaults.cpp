@@ -1,7 +1,6 @@
 #include <string>
 
-#include "core/game/Texts.h"
-#include "core/saves/FileError.h"
+#include "core/files/FileError.h"
 #include "system/windows/FileSystem.h"
 
 namespace veltrix {
@@ -11,34 +10,34 @@ namespace {
 constexpr int ErrorDiskQuotaExceeded = 1295;
 } // namespace
 
-std::string FileErrorText(int systemError, PathUse use) {
+FileFault FileFaultOf(int systemError, PathUse use) {
     switch (systemError) {
     case ERROR_ACCESS_DENIED:
     case ERROR_WRITE_PROTECT:
     case ERROR_SHARING_VIOLATION:  // another program holds the file open
     case ERROR_LOCK_VIOLATION:
-        return TextFileAccessDenied();
+        return FileFault::AccessDenied;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
     case ErrorDiskQuotaExceeded:
-        return TextDiskFull();
+        return FileFault::DiskFull;
     case ERROR_TOO_MANY_OPEN_FILES:
-        return TextTooManyOpenFiles();
+        return FileFault::TooManyOpenFiles;
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
     case ERROR_BAD_PATHNAME:
     case ERROR_FILENAME_EXCED_RANGE:
     case ERROR_INVALID_DRIVE:
     case ERROR_DIRECTORY:
-        return TextInvalidFilename();
+        return FileFault::InvalidName;
     case ERROR_FILE_NOT_FOUND:
-        if (use == PathUse::OpenExisting) return TextFileNotFound();
-        if (use == PathUse::CreateNew) return TextInvalidFilename();
+        if (use == PathUse::OpenExisting) return FileFault::NotFound;
+        if (use == PathUse::CreateNew) return FileFault::InvalidName;
         break;
     default:
         break;
     }
-    return FillIn(Translated("FileErrors", "I/O error %1"), {std::to_string(systemError)});
+    return FileFault::Other;
 }
 
 bool IsPassingError(int systemError) {

@@ -1,8 +1,10 @@
 #pragma once
-// Saved-game files on disk: a save never destroys the previous file, a load
-// reads only regular files and never blocks. Every failure is a FileError.
-// Each system has its own implementation (src/system/<name>/), on its own
-// calls; paths are UTF-8 everywhere.
+// Files on disk for saved games and the high-score table: a save never
+// destroys the previous file, a load reads only regular files and never
+// blocks. Every failure is a FileError. Each system makes its own calls
+// (src/system/<system>/SafeFile.cpp); the naming of temporary files and the
+// read loops are the core's (TemporaryNames.h, BoundedRead.h). Paths are
+// UTF-8 everywhere.
 
 #include <cstddef>
 #include <string>

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "SavesFilesFixture.h"
-#include "core/saves/FileError.h"
-#include "core/saves/SafeFile.h"
-#include "core/saves/UnsavedCopies.h"
+#include "core/files/FileError.h"
+#include "core/files/SafeFile.h"
+#include "core/files/UnsavedCopies.h"
 
 namespace veltrix {
 namespace {
@@ -36,7 +36,7 @@ std::string LoadError(const std::string& path) {
     return "";
 }
 
-TEST(WindowsFileErrorText, SystemCodesBecomeTheGameTexts) {
+TEST(FileErrorText, SystemCodesBecomeTheGameTexts) {
     const struct {
         int error;
         PathUse use;
@@ -311,34 +311,14 @@ TEST_F(WindowsFiles, PassingLoadFailuresAreToldApartFromTheFilesOwn) {
 // before, nor one that another program makes just before the move.
 TEST_F(WindowsFiles, RenamingNeverReplacesAFile) {
     const auto makeTaken = [this](const std::wstring&) { Put(Path("aside"), "someone else's"); };
-    const struct {
-        const char* name;
-        bool takenBefore;
-        std::function<void(FaultyFileSystem&)> fault;
-        RenameOutcome outcome;
-    } cases[] = {
+    const std::vector<RenameCase> cases = {
         {"free name", false, [](FaultyFileSystem&) {}, RenameOutcome::Renamed},
         {"taken name", true, [](FaultyFileSystem&) {}, RenameOutcome::NameTaken},
         {"taken just before", false, [&](FaultyFileSystem& fs) { fs.beforeMove = makeTaken; },
          RenameOutcome::NameTaken},
         {"refused", false, [](FaultyFileSystem& fs) { fs.renameError = ERROR_ACCESS_DENIED; }, RenameOutcome::Failed},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::filesystem::remove(FromUtf8(Path("aside")));
-        Put(Path("scores"), "damaged");
-        if (c.takenBefore) Put(Path("aside"), "someone else's");
-        FaultyFileSystem fs;
-        c.fault(fs);
-        EXPECT_EQ(RenameWithoutReplacing(Path("scores"), Path("aside"), fs), c.outcome);
-        if (c.outcome == RenameOutcome::Renamed) {
-            EXPECT_EQ(Contents(Path("aside")), "damaged");
-            EXPECT_EQ(Names(), std::set<std::string>{"aside"});
-        } else {
-            EXPECT_EQ(Contents(Path("scores")), "damaged");
-            if (c.outcome == RenameOutcome::NameTaken) EXPECT_EQ(Contents(Path("aside")), "someone else's");
-        }
-    }
+    CheckRenames(cases);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // X11 and Wayland: the scan code is the XKB keycode, the kernel's evdev key
 // code plus 8.
-#include "desktop/devices/PhysicalKeys.h"
+#include "desktop/system/PhysicalKeys.h"
 
 #include <Qt>
 
@@ -13,4 +13,12 @@ int QwertyKeyAt(quint32 nativeScanCode) {
     case 33: return Qt::Key_P;
     default: return 0;
     }
+}
+
+// X11 and Wayland both give the key's X keysym, and the keypad's lie between
+// KP_Space and KP_9.
+bool IsKeypadKey(quint32 nativeVirtualKey) {
+    constexpr quint32 KeypadSpace = 0xff80;
+    constexpr quint32 Keypad9 = 0xffb9;
+    return nativeVirtualKey >= KeypadSpace && nativeVirtualKey <= Keypad9;
 }

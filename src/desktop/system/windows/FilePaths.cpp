@@ -1,4 +1,4 @@
-#include "desktop/saves/FilePaths.h"
+#include "desktop/system/FilePaths.h"
 
 std::string PathForFileCode(const QString& path) { return path.toStdString(); }
 

@@ -1,4 +1,4 @@
-#include "desktop/saves/GameDataFolder.h"
+#include "desktop/system/GameDataFolder.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "desktop/window/FontConfiguration.h"
+#include "desktop/system/FontConfiguration.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -10,3 +10,7 @@
 // game reads by their place: Qt::Key_H, Key_J, Key_K, Key_L or Key_P; 0 for
 // any other.
 int QwertyKeyAt(quint32 nativeScanCode);
+
+// Whether the key with `nativeVirtualKey` (QKeyEvent::nativeVirtualKey())
+// is one of the keypad's, for platforms that leave Qt's keypad flag out.
+bool IsKeypadKey(quint32 nativeVirtualKey);

@@ -1,4 +1,4 @@
-#include "desktop/window/PlayerLocale.h"
+#include "desktop/system/SystemLocales.h"
 
 #include <windows.h>
 

@@ -8,8 +8,8 @@
 
 #include "SavesFilesFixture.h"
 #include "core/game/ErrorText.h"
-#include "core/saves/FileError.h"
-#include "core/saves/SafeFile.h"
+#include "core/files/FileError.h"
+#include "core/files/SafeFile.h"
 
 namespace veltrix {
 namespace {
@@ -29,7 +29,7 @@ struct TextCase {
     const char* text;
 };
 
-TEST(SavesErrorText, MapsSystemErrorsStraightToTheGamesTexts) {
+TEST(FileErrorText, MapsSystemErrorsStraightToTheGamesTexts) {
     const TextCase cases[] = {
         {ENOENT, PathUse::OpenExisting, "File not found"},
         {ENOENT, PathUse::CreateNew, "Invalid filename"},
@@ -57,7 +57,7 @@ TEST(SavesErrorText, MapsSystemErrorsStraightToTheGamesTexts) {
     for (const TextCase& c : cases) EXPECT_EQ(FileErrorText(c.error, c.use), c.text) << "errno " << c.error;
 }
 
-TEST(SavesErrorText, IsAStdExceptionThatTheBoxEndsWithAFullStop) {
+TEST(FileErrorText, IsAStdExceptionThatTheBoxEndsWithAFullStop) {
     try {
         ThrowFileError(ENOSPC, PathUse::Transfer);
     } catch (const std::runtime_error& error) {
@@ -375,12 +375,7 @@ using SavesRename = SavesFolder;
 // before, nor one that another program makes just before the rename.
 TEST_F(SavesRename, NeverReplacesAFile) {
     const auto makeTaken = [this](const char*) { Put(Path("aside"), "someone else's"); };
-    const struct {
-        const char* name;
-        bool takenBefore;
-        std::function<void(FaultyFileSystem&)> fault;
-        RenameOutcome outcome;
-    } cases[] = {
+    const std::vector<RenameCase> cases = {
         {"free name", false, [](FaultyFileSystem&) {}, RenameOutcome::Renamed},
         {"taken name", true, [](FaultyFileSystem&) {}, RenameOutcome::NameTaken},
         {"taken just before", false, [&](FaultyFileSystem& fs) { fs.beforeRename = makeTaken; },
@@ -394,22 +389,7 @@ TEST_F(SavesRename, NeverReplacesAFile) {
          RenameOutcome::NameTaken},
         {"refused", false, [](FaultyFileSystem& fs) { fs.renameError = EACCES; }, RenameOutcome::Failed},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::filesystem::remove(Path("aside"));
-        Put(Path("scores"), "damaged");
-        if (c.takenBefore) Put(Path("aside"), "someone else's");
-        FaultyFileSystem fs;
-        c.fault(fs);
-        EXPECT_EQ(RenameWithoutReplacing(Path("scores"), Path("aside"), fs), c.outcome);
-        if (c.outcome == RenameOutcome::Renamed) {
-            EXPECT_EQ(Contents(Path("aside")), "damaged");
-            EXPECT_EQ(Names(), std::set<std::string>{"aside"});
-        } else {
-            EXPECT_EQ(Contents(Path("scores")), "damaged");
-            if (c.outcome == RenameOutcome::NameTaken) EXPECT_EQ(Contents(Path("aside")), "someone else's");
-        }
-    }
+    CheckRenames(cases);
     EXPECT_EQ(RenameWithoutReplacing(Path("missing"), Path("elsewhere")), RenameOutcome::Failed);
 }
 

@@ -1,4 +1,4 @@
-#include "core/saves/UnsavedCopies.h"
+#include "core/files/UnsavedCopies.h"
 
 #include <algorithm>
 #include <cstdio>

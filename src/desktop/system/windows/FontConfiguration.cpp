@@ -1,0 +1,3 @@
+#include "desktop/system/FontConfiguration.h"
+
+void ReadFontConfiguration() {}

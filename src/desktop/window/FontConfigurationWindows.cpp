@@ -1,3 +1,0 @@
-#include "desktop/window/FontConfiguration.h"
-
-void ReadFontConfiguration() {}
