@@ -1,7 +1,7 @@
 #pragma once
 // When the next tick is due. Kept free of any toolkit so the rules can be
-// driven by a fake clock; TickTimer feeds it the real clock and the
-// application's state and arms a single-shot timer for the time left.
+// driven by a fake clock; TickTimer feeds it the real clock and the order
+// the window gave, and arms a single-shot timer for the time left.
 
 #include <cstdint>
 #include <functional>

@@ -45,7 +45,6 @@ public:
     HighScores& Scores() { return *scores_; }
 
     QAction* Item(const char* name) const;
-    veltrix::GamePorts Ports();
 
 public slots:
     void startNewGame();
@@ -73,6 +72,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    veltrix::GamePorts Ports();
     // Runs a command or a tick; then everything that shows the game's state
     // follows it, also after one that failed half-way.
     void Guard(const std::function<void()>& body);
