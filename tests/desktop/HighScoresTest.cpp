@@ -38,9 +38,8 @@
 namespace {
 
 using veltrix::testing::ChangeGame;
-using veltrix::testing::StopTicks;
-
 using veltrix::testing::FaultyFileSystem;
+using veltrix::testing::StopTicks;
 
 // Answers the modal windows as they come, one step each, in order; a window
 // nobody expected is recorded and closed.

@@ -24,11 +24,10 @@
 
 namespace {
 
-using veltrix::testing::ChangeGame;
-using veltrix::testing::StopTicks;
-
 using veltrix::SoundEffect;
+using veltrix::testing::ChangeGame;
 using veltrix::testing::RecordingSound;
+using veltrix::testing::StopTicks;
 
 class MainWindowTest : public ::testing::Test {
 protected:
