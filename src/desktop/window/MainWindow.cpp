@@ -92,7 +92,11 @@ MainWindow::MainWindow(veltrix::SoundPlayer& sound, std::unique_ptr<veltrix::Ran
     if (!random_) random_ = std::make_unique<veltrix::SeededRandom>(veltrix::SeededRandom::ClockSeed());
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The window still hides after this, and the front would ask a window
+    // that is gone.
+    front_->disconnect(this);
+}
 
 QAction* MainWindow::Item(const char* name) const {
     return findChild<QAction*>(QString::fromLatin1(name));
