@@ -27,7 +27,7 @@ void ComposeFrame(GameSurface& surface, const veltrix::TextStyle& style) {
 veltrix::TextStyle GameOverStyle() {
     veltrix::TextStyle style;
     style.FontName = "Arial";
-    style.Colour = 255;
+    style.Colour = {255, 0, 0};
     style.PointSize = 35;
     return style;
 }

@@ -42,27 +42,26 @@ int main(int argc, char** argv) {
     window.resize(502, 576);
     window.show();
 
-    TickTimer timer;
-    timer.SetWindow(&window);
-    // The timing itself is measured, not whether a window manager gave us the focus.
-    timer.SetActiveOnly(false);
-    timer.SetInterval(static_cast<std::uint32_t>(interval));
-
     QElapsedTimer clock;
     std::vector<double> stamps;
     stamps.reserve(ticks + 1);
-    timer.SetOnTimer([&] {
-        stamps.push_back(clock.nsecsElapsed() / 1e6);
-        if (static_cast<int>(stamps.size()) > ticks) {
-            timer.SetEnabled(false);
-            app.quit();
-        }
-    });
+    // The timing itself is measured, not whether a window manager gave us
+    // the focus: the timer is never told the game is away.
+    TickOrder order{true, static_cast<std::uint32_t>(interval)};
+    TickTimer timer(
+        [&] {
+            stamps.push_back(clock.nsecsElapsed() / 1e6);
+            if (static_cast<int>(stamps.size()) > ticks) {
+                timer.Follow({false, order.Interval});
+                app.quit();
+            }
+        },
+        &window);
 
     const double cpuBefore = CpuSeconds();
     clock.start();
     stamps.push_back(0.0);  // enabling counts as the tick before the first
-    timer.SetEnabled(true);
+    timer.Follow(order);
     app.exec();
     const double wall = clock.nsecsElapsed() / 1e9;
     const double cpu = CpuSeconds() - cpuBefore;

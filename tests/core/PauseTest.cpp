@@ -73,7 +73,7 @@ TEST_F(PauseTest, PausingMarksTheFrameOnScreenAndStopsTheTicks) {
         EXPECT_NE(ops[i].find(" 暂停"), std::string::npos) << ops[i];
     }
     // The letters go last, white and bold, on the field's centre.
-    EXPECT_EQ(ops[ops.size() - 3], "text Arial 16777215 54 bold centred 251,288 暂停");
+    EXPECT_EQ(ops[ops.size() - 3], "text Arial #ffffff 54 bold centred 251,288 暂停");
 }
 
 TEST_F(PauseTest, ResumingLetsTheNextTickComposeAWholeFrame) {

@@ -20,7 +20,7 @@ using veltrix::testing::RecordingSound;
 
 // Steers towards the food along safe cells most of the time, so games get long;
 // now and then it mashes random keys.
-struct Player final : InputInterface {
+struct Player final : Controls {
     const GameState* state = nullptr;
     std::mt19937 dice;
     DirectionStates Poll() override {
@@ -94,7 +94,7 @@ TEST(Simulation, FullLengthSerpentKeepsEatingWithoutGrowing) {
     RecordingCaption caption;
     state.Settings.LevelAdvance = false;
     SeededRandom random(7);
-    struct Still final : InputInterface {
+    struct Still final : Controls {
         DirectionStates Poll() override { return {}; }
     } still;
     const GamePorts ports{surface, sound, still, caption, random};

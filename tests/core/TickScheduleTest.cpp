@@ -47,7 +47,7 @@ TEST_F(TickScheduleTest, FirstTickComesOneIntervalAfterEnabling) {
 
 TEST_F(TickScheduleTest, DisabledTimerNeverTicks) {
     now += 10000;
-    EXPECT_FALSE(schedule.Running());
+    EXPECT_FALSE(schedule.Ticking());
     EXPECT_FALSE(schedule.TimeUntilDue());
     EXPECT_FALSE(TickNow());
 }
@@ -169,7 +169,7 @@ TEST_F(TickScheduleTest, NoTicksWhileInactiveAndTimingRestartsOnReactivation) {
     now += 50;
     schedule.SetApplicationActive(false);
     now += 500;
-    EXPECT_FALSE(schedule.Running());
+    EXPECT_FALSE(schedule.Ticking());
     EXPECT_FALSE(TickNow());
     schedule.SetApplicationActive(true);
     EXPECT_FALSE(TickNow()) << "reactivation must not bring an overdue tick";
@@ -187,11 +187,11 @@ TEST_F(TickScheduleTest, InactiveDoesNotMatterWithoutActiveOnly) {
 
 TEST_F(TickScheduleTest, OpenMenuHoldsTicksAndOverdueTickFollowsAtOnce) {
     schedule.SetEnabled(true);
-    schedule.SetMenuOpen(true);
+    schedule.SetHeld(true);
     now += 350;
-    EXPECT_FALSE(schedule.Running());
+    EXPECT_FALSE(schedule.Ticking());
     EXPECT_FALSE(TickNow());
-    schedule.SetMenuOpen(false);
+    schedule.SetHeld(false);
     EXPECT_TRUE(TickNow());
     EXPECT_EQ(schedule.TimeUntilDue(), 100.0) << "the overdue tick starts a new interval";
 }
@@ -211,7 +211,7 @@ TEST_F(TickScheduleTest, TickIsNeverReentered) {
     schedule.SetEnabled(true);
     ASSERT_TRUE(schedule.BeginTick());
     now += 1000;
-    EXPECT_FALSE(schedule.Running());
+    EXPECT_FALSE(schedule.Ticking());
     EXPECT_FALSE(schedule.BeginTick()) << "a nested loop inside the handler got a tick";
     schedule.EndTick();
     EXPECT_TRUE(schedule.BeginTick());

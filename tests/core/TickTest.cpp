@@ -43,7 +43,7 @@ protected:
 };
 
 const std::vector<std::string> GameOverPicture = {
-    "clear", "draw 2 0,0", "text Arial 255 35 100,300 GAME OVER!"};
+    "clear", "draw 2 0,0", "text Arial #ff0000 35 100,300 GAME OVER!"};
 
 } // namespace
 
@@ -278,7 +278,7 @@ TEST_F(TickTest, LoadedExtremesWrapAround) {
 }
 
 TEST_F(TickTest, FailedTextEndsTheTickWhereItFailed) {
-    struct Surface final : SurfaceInterface {
+    struct Surface final : DrawingSurface {
         veltrix::testing::RecordingSurface record;
         void Clear() override { record.Clear(); }
         void Draw(PictureIndex picture, std::int32_t x, std::int32_t y) override { record.Draw(picture, x, y); }

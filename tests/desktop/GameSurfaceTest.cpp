@@ -107,12 +107,11 @@ TEST_F(GameSurfaceTest, RealTilesCoverTheirWholeCell) {
     }
 }
 
-TEST_F(GameSurfaceTest, TextColourIsReadBlueGreenRed) {
-    // 0x00BBGGRR: 255 is pure red.
+TEST_F(GameSurfaceTest, TextColourKeepsItsRedGreenAndBlue) {
     const struct {
-        std::uint32_t Ref;
+        veltrix::Rgb Ref;
         QRgb Colour;
-    } cases[] = {{255, qRgb(255, 0, 0)}, {0xFF0000, qRgb(0, 0, 255)}, {0x123456, qRgb(0x56, 0x34, 0x12)}};
+    } cases[] = {{{255, 0, 0}, qRgb(255, 0, 0)}, {{0, 0, 255}, qRgb(0, 0, 255)}, {{0x56, 0x34, 0x12}, qRgb(0x56, 0x34, 0x12)}};
     for (const auto& c : cases) {
         surface.Clear();
         surface.DrawText({"Arial", c.Ref, 35}, 100, 300, "GAME OVER!");
@@ -120,7 +119,7 @@ TEST_F(GameSurfaceTest, TextColourIsReadBlueGreenRed) {
         int exact = 0;
         for (int y = 300; y < 360; ++y)
             for (int x = 100; x < 400; ++x) exact += (back.pixel(x, y) & RGB_MASK) == (c.Colour & RGB_MASK);
-        EXPECT_GT(exact, 500) << std::hex << c.Ref;
+        EXPECT_GT(exact, 500) << std::hex << c.Colour;
     }
 }
 
@@ -252,7 +251,7 @@ TEST_F(GameSurfaceTest, AFlipRepaintsOnlyTheCellsThatChanged) {
 TEST_F(GameSurfaceTest, EveryFlippedFrameMatchesPlainPainting) {
     const QImage background = QImage(":/background.png").convertToFormat(QImage::Format_RGB32);
     const QImage food = QImage(":/food.png").convertToFormat(QImage::Format_RGB32);
-    const veltrix::TextStyle text{"Arial", 255, 35};
+    const veltrix::TextStyle text{"Arial", {255, 0, 0}, 35};
     std::mt19937 random(7);
     auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
     QImage plain = Solid(qRgb(0, 0, 0));
@@ -307,7 +306,7 @@ TEST_F(GameSurfaceTest, HighDensityDisplaysGetSharpWholePixelScaling) {
 }
 
 // The game-over text: "Arial" 35 pt, pure red.
-const veltrix::TextStyle GameOverStyle{"Arial", 255, 35};
+const veltrix::TextStyle GameOverStyle{"Arial", {255, 0, 0}, 35};
 
 TEST_F(GameSurfaceTest, GameOverTextSitsBelowAndRightOfItsCorner) {
     surface.Clear();
@@ -365,7 +364,7 @@ TEST_F(GameSurfaceTest, CentredTextSitsOnItsPointWhateverItsWidth) {
     for (const Case& c : {Case{"暂停", false}, Case{"Paused", true}, Case{"GAME OVER!", true}}) {
         const char* text = c.text;
         SCOPED_TRACE(text);
-        veltrix::TextStyle style{"Arial", 0xFFFFFF, 54, false, true};
+        veltrix::TextStyle style{"Arial", {255, 255, 255}, 54, false, true};
         surface.Clear();
         surface.DrawText(style, 251, 288, text);
         const Ink regular = InkOf(surface.BackBuffer());
@@ -409,7 +408,7 @@ protected:
         ASSERT_TRUE(QImage(":/background.png").save(dir.filePath("background.png")));
         const char* names[] = {"body.png", "food.png", "background.png"};
         for (int i = 0; i < 3; ++i)
-            surface.Sprites().Items(i).Source = dir.filePath(names[i]);
+            surface.Sprites().SpriteFor(i).Source = dir.filePath(names[i]);
     }
     QTemporaryDir dir;
     QImage tile;
@@ -430,7 +429,7 @@ TEST_F(CustomSpritesTest, KeyColouredPixelsAreSkipped) {
 }
 
 TEST_F(CustomSpritesTest, MissingPictureFailsWithAMessageAndLeavesDrawingHarmless) {
-    surface.Sprites().Items(veltrix::PictureFood).Source = dir.filePath("missing.png");
+    surface.Sprites().SpriteFor(veltrix::PictureFood).Source = dir.filePath("missing.png");
     QSignalSpy failed(&surface, &GameSurface::InitializationFailed);
     EXPECT_FALSE(surface.Initialize());
     ASSERT_EQ(failed.count(), 1);

@@ -24,6 +24,7 @@
 #include "../core/SavesFilesFixture.h"
 #include "GameDoubles.h"
 #include "QtPrinting.h"
+#include "WindowGame.h"
 #include "core/files/FileError.h"
 #include "core/files/FileLock.h"
 #include "core/scores/ScoresFile.h"
@@ -36,7 +37,9 @@
 
 namespace {
 
+using veltrix::testing::ChangeGame;
 using veltrix::testing::FaultyFileSystem;
+using veltrix::testing::StopTicks;
 
 // Answers the modal windows as they come, one step each, in order; a window
 // nobody expected is recorded and closed.
@@ -205,11 +208,13 @@ TEST_F(HighScoresTest, AFailedWriteOfANewRowKeepsTheOldFile) {
 void PlayAndDie(MainWindow& window, int meals) {
     window.Item("newGameAction")->trigger();
     for (int meal = 0; meal < meals; ++meal) {
-        const veltrix::Cell head = window.State.Serpent.Body[1];
-        window.State.Food = {head.X, head.Y - veltrix::CellSize};
+        ChangeGame(window, [](veltrix::GameState& state) {
+            const veltrix::Cell head = state.Serpent.Body[1];
+            state.Food = {head.X, head.Y - veltrix::CellSize};
+        });
         window.RunTick();
     }
-    while (window.State.Running) window.RunTick();
+    while (window.State().Running) window.RunTick();
 }
 
 // A game whose points reach the table asks for the name (the last one
@@ -239,7 +244,7 @@ TEST_F(HighScoresTest, AGameThatReachesTheTableAsksForTheName) {
         });
         script.Expect("HighScoresDialog", [&](QWidget* dialog) {
             marked = MarkedRows(dialog);
-            EXPECT_TRUE(window.Front->TicksHeld()) << "the table holds the game";
+            EXPECT_TRUE(window.Front().TicksHeld()) << "the table holds the game";
             Click(dialog, "closeButton");
         });
     };
@@ -258,7 +263,7 @@ TEST_F(HighScoresTest, AGameThatReachesTheTableAsksForTheName) {
     EXPECT_EQ(marked, QList<int>{1});
     EXPECT_EQ(Contents(Path("scores")), Table("Bo", "20\t1\t" + today + "\tAda L.\n10\t1\t" + today + "\tBo\n"));
     EXPECT_EQ(script.seen, (QStringList{"ScoreNameDialog", "HighScoresDialog", "ScoreNameDialog", "HighScoresDialog"}));
-    window.Timer->SetEnabled(false);
+    StopTicks(window);
 }
 
 // The name field takes 32 characters, however many UTF-16 units they need;
@@ -316,11 +321,11 @@ TEST_F(HighScoresTest, TheEmptyFieldBeforeAnyGameAsksNothing) {
     DialogScript script;
     script.Expect("OpenDialog", [](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
     window.Item("loadAction")->trigger();
-    ASSERT_TRUE(window.State.Running);
+    ASSERT_TRUE(window.State().Running);
     window.RunTick();
-    ASSERT_EQ(window.State.Score, 10) << "the food at the origin is eaten";
-    window.State.Serpent.Direction = veltrix::HeadingUp;
-    while (window.State.Running) window.RunTick();
+    ASSERT_EQ(window.State().Score, 10) << "the food at the origin is eaten";
+    ChangeGame(window, [](veltrix::GameState& state) { state.Serpent.Direction = veltrix::HeadingUp; });
+    while (window.State().Running) window.RunTick();
     QApplication::processEvents();  // where an offer of the ended game would come
     EXPECT_EQ(script.seen, QStringList{"OpenDialog"});
     EXPECT_EQ(Names(), std::set<std::string>{});
@@ -337,7 +342,7 @@ TEST_F(HighScoresTest, TheMenuItemShowsTheTable) {
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     window.Item("newGameAction")->trigger();
-    const veltrix::Cell before = window.State.Serpent.Body[1];
+    const veltrix::Cell before = window.State().Serpent.Body[1];
     QStringList names;
     QList<int> marked{-1};
     bool held = false;
@@ -346,9 +351,9 @@ TEST_F(HighScoresTest, TheMenuItemShowsTheTable) {
     script.Expect("HighScoresDialog", [&](QWidget* dialog) {
         names = Column(dialog, 1) + Column(dialog, 2) + Column(dialog, 3) + Column(dialog, 4);
         marked = MarkedRows(dialog);
-        held = window.Front->TicksHeld();
-        QTest::qWait(4 * static_cast<int>(window.Timer->Interval()));
-        during = window.State.Serpent.Body[1];
+        held = window.Front().TicksHeld();
+        QTest::qWait(4 * static_cast<int>(window.Timer().Interval()));
+        during = window.State().Serpent.Body[1];
         Click(dialog, "closeButton");
     });
     window.Item("highScoresAction")->trigger();
@@ -356,10 +361,10 @@ TEST_F(HighScoresTest, TheMenuItemShowsTheTable) {
     EXPECT_TRUE(marked.isEmpty());
     EXPECT_TRUE(held);
     EXPECT_EQ(during, before) << "the serpent moved behind the table";
-    EXPECT_TRUE(window.State.Running);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !(window.State.Serpent.Body[1] == before); }, 5000))
+    EXPECT_TRUE(window.State().Running);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !(window.State().Serpent.Body[1] == before); }, 5000))
         << "the game goes on once the table is closed";
-    window.Timer->SetEnabled(false);
+    StopTicks(window);
 }
 
 // Another copy enters a row while this one asks for a name: the row goes

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "ButtonText.h"
 #include "GameDoubles.h"
 #include "QtPrinting.h"
 #include "core/game/Captions.h"
@@ -27,6 +28,8 @@
 #include "desktop/window/QtTranslations.h"
 
 namespace {
+
+using veltrix::testing::ButtonText;
 
 struct LanguageCase {
     const char* locale;
@@ -111,12 +114,6 @@ protected:
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
-QString ButtonText(QDialog& dialog, QDialogButtonBox::StandardButton which) {
-    auto* box = dialog.findChild<QDialogButtonBox*>();
-    if (!box || !box->button(which)) return {};
-    return box->button(which)->text().remove('&');
-}
-
 TEST_P(Language, CaptionsFromTheCore) {
     const LanguageCase& c = GetParam();
     EXPECT_EQ(veltrix::StartCaption(), c.startCaption);
@@ -174,7 +171,7 @@ TEST_P(Language, AboutBox) {
 
 TEST_P(Language, PictureError) {
     SpriteSet pictures;
-    pictures.Items(0).Source = QStringLiteral(":/no-such-picture.png");
+    pictures.SpriteFor(0).Source = QStringLiteral(":/no-such-picture.png");
     QString error;
     ASSERT_FALSE(pictures.Load(&error));
     EXPECT_TRUE(error.startsWith(Utf8(GetParam().pictureError))) << error.toStdString();

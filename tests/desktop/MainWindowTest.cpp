@@ -15,6 +15,7 @@
 
 #include "GameDoubles.h"
 #include "QtPrinting.h"
+#include "WindowGame.h"
 #include "core/game/Captions.h"
 #include "desktop/devices/GameSurface.h"
 #include "desktop/devices/TickTimer.h"
@@ -24,7 +25,9 @@
 namespace {
 
 using veltrix::SoundEffect;
+using veltrix::testing::ChangeGame;
 using veltrix::testing::RecordingSound;
+using veltrix::testing::StopTicks;
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -60,7 +63,7 @@ private:
 };
 
 // Numbers for food placement that fail the first time they are asked for.
-struct FailingOnceRandom final : veltrix::RandomInterface {
+struct FailingOnceRandom final : veltrix::RandomSource {
     bool failed = false;
     int Next(int) override {
         if (!failed) {
@@ -73,20 +76,22 @@ struct FailingOnceRandom final : veltrix::RandomInterface {
 
 // Puts the food one cell ahead of a new game's head, with `score` before the meal.
 void FoodAhead(MainWindow& window, std::int32_t score) {
-    window.State.Score = score;
-    window.State.Food = {100, 375};
+    ChangeGame(window, [&](veltrix::GameState& state) {
+        state.Score = score;
+        state.Food = {100, 375};
+    });
 }
 
 } // namespace
 
 TEST_F(MainWindowTest, StartsWithTheStartCaptionAndNoGame) {
     EXPECT_EQ(window.windowTitle(), StartCaption());
-    EXPECT_FALSE(window.Timer->Enabled());
-    EXPECT_EQ(window.Timer->Interval(), 100u);
-    EXPECT_EQ(window.State.Level, 0);
-    EXPECT_EQ(window.State.Serpent.Length, 0);
-    EXPECT_TRUE(window.State.Settings.SoundEffects);
-    EXPECT_TRUE(window.State.Settings.LevelAdvance);
+    EXPECT_FALSE(window.Timer().Runs());
+    EXPECT_EQ(window.Timer().Interval(), 100u);
+    EXPECT_EQ(window.State().Level, 0);
+    EXPECT_EQ(window.State().Serpent.Length, 0);
+    EXPECT_TRUE(window.State().Settings.SoundEffects);
+    EXPECT_TRUE(window.State().Settings.LevelAdvance);
 }
 
 // File dialogs cost start-up time and memory; they are made at the first
@@ -100,13 +105,13 @@ TEST_F(MainWindowTest, FileDialogsAreMadeAtTheirFirstUse) {
         });
         window.Item(item)->trigger();
     }
-    ASSERT_NE(window.SaveDialog, nullptr);
-    ASSERT_NE(window.OpenDialog, nullptr);
+    ASSERT_NE(window.SaveDialog(), nullptr);
+    ASSERT_NE(window.OpenDialog(), nullptr);
     EXPECT_EQ(window.findChildren<QFileDialog*>().size(), 2);
-    EXPECT_EQ(window.SaveDialog->acceptMode(), QFileDialog::AcceptSave);
-    EXPECT_EQ(window.OpenDialog->acceptMode(), QFileDialog::AcceptOpen);
-    EXPECT_EQ(window.SaveDialog->defaultSuffix(), "savl");
-    window.Timer->SetEnabled(false);
+    EXPECT_EQ(window.SaveDialog()->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(window.OpenDialog()->acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(window.SaveDialog()->defaultSuffix(), "savl");
+    StopTicks(window);
 }
 
 // The icon is handed over just after the window first shows, in every size
@@ -138,15 +143,15 @@ TEST_F(MainWindowTest, LevelAdvanceFollowsTheMenuItem) {
     for (bool allowed : {false, true}) {
         level->trigger();
         ASSERT_EQ(level->isChecked(), allowed);
-        EXPECT_EQ(window.State.Settings.LevelAdvance, allowed);
+        EXPECT_EQ(window.State().Settings.LevelAdvance, allowed);
         window.Item("newGameAction")->trigger();
         FoodAhead(window, 290);
         window.RunTick();
-        EXPECT_EQ(window.State.Level, allowed ? 2 : 1) << "allowed " << allowed;
-        EXPECT_EQ(window.State.Score, allowed ? 0 : 300) << "allowed " << allowed;
-        EXPECT_EQ(window.Timer->Interval(), allowed ? 90u : 100u) << "the timer follows the game's speed";
+        EXPECT_EQ(window.State().Level, allowed ? 2 : 1) << "allowed " << allowed;
+        EXPECT_EQ(window.State().Score, allowed ? 0 : 300) << "allowed " << allowed;
+        EXPECT_EQ(window.Timer().Interval(), allowed ? 90u : 100u) << "the timer follows the game's speed";
     }
-    window.Timer->SetEnabled(false);
+    StopTicks(window);
 }
 
 TEST_F(MainWindowTest, ClientAreaIsFixedAt502By576BelowTheMenuBar) {
@@ -211,17 +216,19 @@ TEST_F(MainWindowTest, MenuMatchesItsDesign) {
 }
 
 TEST_F(MainWindowTest, StartItemStartsANewGame) {
-    window.State.Level = 9;
-    window.State.Interval = 20;
+    ChangeGame(window, [](veltrix::GameState& state) {
+        state.Level = 9;
+        state.Interval = 20;
+    });
     window.Item("newGameAction")->trigger();
-    EXPECT_EQ(window.State.Level, 1);
-    EXPECT_EQ(window.State.Serpent.Length, 5);
-    EXPECT_EQ(window.State.Food, (veltrix::Cell{250, 350}));
-    EXPECT_EQ(window.Timer->Interval(), 100u);
-    EXPECT_TRUE(window.Timer->Enabled());
+    EXPECT_EQ(window.State().Level, 1);
+    EXPECT_EQ(window.State().Serpent.Length, 5);
+    EXPECT_EQ(window.State().Food, (veltrix::Cell{250, 350}));
+    EXPECT_EQ(window.Timer().Interval(), 100u);
+    EXPECT_TRUE(window.Timer().Runs());
     EXPECT_EQ(window.windowTitle(), StartCaption());
     EXPECT_EQ(sound.played, std::vector<SoundEffect>{SoundEffect::Start});
-    window.Timer->SetEnabled(false);
+    StopTicks(window);
 }
 
 // The pause item, P and Pause each hold a running game and let it go: the
@@ -242,27 +249,27 @@ TEST_F(MainWindowTest, PauseItemAndKeysHoldAndResumeTheGame) {
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         way.toggle();
-        EXPECT_FALSE(window.State.Paused) << "no game runs";
+        EXPECT_FALSE(window.State().Paused) << "no game runs";
         EXPECT_FALSE(pause->isChecked());
     }
     window.Item("newGameAction")->trigger();
     const auto body = [&] {
-        return std::vector<veltrix::Cell>(window.State.Serpent.Body.begin(), window.State.Serpent.Body.end());
+        return std::vector<veltrix::Cell>(window.State().Serpent.Body.begin(), window.State().Serpent.Body.end());
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         way.toggle();
-        EXPECT_TRUE(window.State.Paused);
-        EXPECT_FALSE(window.Timer->Enabled());
+        EXPECT_TRUE(window.State().Paused);
+        EXPECT_FALSE(window.Timer().Runs());
         EXPECT_TRUE(pause->isChecked());
         const std::vector<veltrix::Cell> before = body();
         QTest::keyClick(&window, Qt::Key_Left);
         // The event loop runs for a few ticks' time: ticks that the pause
         // failed to hold would move the serpent.
-        QTest::qWait(3 * static_cast<int>(window.State.Interval));
+        QTest::qWait(3 * static_cast<int>(window.State().Interval));
         way.toggle();
-        EXPECT_FALSE(window.State.Paused);
-        EXPECT_TRUE(window.Timer->Enabled());
+        EXPECT_FALSE(window.State().Paused);
+        EXPECT_TRUE(window.Timer().Runs());
         EXPECT_FALSE(pause->isChecked());
         EXPECT_EQ(body(), before) << "nothing moved while paused";
         // The same loop moves the serpent once the game goes on.
@@ -270,10 +277,10 @@ TEST_F(MainWindowTest, PauseItemAndKeysHoldAndResumeTheGame) {
     }
     pause->trigger();
     window.Item("newGameAction")->trigger();
-    EXPECT_FALSE(window.State.Paused) << "a new game runs";
+    EXPECT_FALSE(window.State().Paused) << "a new game runs";
     EXPECT_FALSE(pause->isChecked());
-    EXPECT_TRUE(window.Timer->Enabled());
-    window.Timer->SetEnabled(false);
+    EXPECT_TRUE(window.Timer().Runs());
+    StopTicks(window);
 }
 
 // A held P or Pause toggles once: the keyboard's repeats of the held key
@@ -297,12 +304,12 @@ TEST_F(MainWindowTest, HoldingPOrPauseTogglesOnce) {
             press(key, false);
             for (int repeat = 0; repeat < 3; ++repeat) press(key, true);
             release(key);
-            EXPECT_EQ(window.State.Paused, pausedAfter);
+            EXPECT_EQ(window.State().Paused, pausedAfter);
             EXPECT_EQ(window.Item("pauseAction")->isChecked(), pausedAfter);
-            EXPECT_EQ(window.Timer->Enabled(), !pausedAfter);
+            EXPECT_EQ(window.Timer().Runs(), !pausedAfter);
         }
     }
-    window.Timer->SetEnabled(false);
+    StopTicks(window);
 }
 
 // With the Game menu open the keys belong to the menu: P changes nothing
@@ -316,12 +323,12 @@ TEST_F(MainWindowTest, PWhileTheGameMenuIsOpenChangesNothing) {
     menu->popup(window.mapToGlobal(QPoint(0, 0)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == menu; }, 5000));
     for (const int key : {Qt::Key_P, Qt::Key_Pause}) QTest::keyClick(menu, key);
-    EXPECT_FALSE(window.State.Paused);
+    EXPECT_FALSE(window.State().Paused);
     EXPECT_FALSE(window.Item("pauseAction")->isChecked());
     QTest::keyClick(menu, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 5000));
-    EXPECT_TRUE(window.Timer->Enabled());
-    window.Timer->SetEnabled(false);
+    EXPECT_TRUE(window.Timer().Runs());
+    StopTicks(window);
 }
 
 // Another window in front holds the game as ever; a game the player paused
@@ -341,9 +348,9 @@ TEST_F(MainWindowTest, APausedGameStaysPausedWhenTheWindowComesBack) {
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QApplication::processEvents();
-    EXPECT_TRUE(window.State.Paused);
-    EXPECT_FALSE(window.Timer->Enabled());
-    EXPECT_FALSE(window.Timer->Running());
+    EXPECT_TRUE(window.State().Paused);
+    EXPECT_FALSE(window.Timer().Runs());
+    EXPECT_FALSE(window.Timer().Ticking());
     EXPECT_TRUE(window.Item("pauseAction")->isChecked());
 
     // So does a save dialog, saved or cancelled.
@@ -351,8 +358,8 @@ TEST_F(MainWindowTest, APausedGameStaysPausedWhenTheWindowComesBack) {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
     });
     window.Item("saveAction")->trigger();
-    EXPECT_TRUE(window.State.Paused);
-    EXPECT_FALSE(window.Timer->Enabled());
+    EXPECT_TRUE(window.State().Paused);
+    EXPECT_FALSE(window.Timer().Runs());
 }
 
 TEST_F(MainWindowTest, SoundSwitchesKeepExactlyOneItemChecked) {
@@ -364,14 +371,14 @@ TEST_F(MainWindowTest, SoundSwitchesKeepExactlyOneItemChecked) {
     } steps[] = {{on, true}, {off, false}, {off, false}, {on, true}, {on, true}};
     for (const Step& step : steps) {
         step.item->trigger();
-        EXPECT_EQ(window.State.Settings.SoundEffects, step.soundAfter);
+        EXPECT_EQ(window.State().Settings.SoundEffects, step.soundAfter);
         EXPECT_EQ(on->isChecked(), step.soundAfter);
         EXPECT_EQ(off->isChecked(), !step.soundAfter);
     }
     off->trigger();
     window.Item("newGameAction")->trigger();
     EXPECT_TRUE(sound.played.empty()) << "no start effect while sound is off";
-    window.Timer->SetEnabled(false);
+    StopTicks(window);
 }
 
 TEST_F(MainWindowTest, LevelItemTurnsItsMarkOncePerClick) {
@@ -409,26 +416,25 @@ TEST_F(MainWindowTest, DialogItemsReachTheirHandlers) {
                  {"aboutAction", "AboutDialog", false, false, false}, {"aboutAction", "AboutDialog", true, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.item) + (c.timerBefore ? ", ticking" : ", not ticking"));
-        window.State.Running = c.timerBefore;
-        window.Timer->SetEnabled(c.timerBefore);
+        ChangeGame(window, [&](veltrix::GameState& state) { state.Running = c.timerBefore; });
         QString seen;
         bool timerWhileOpen = !c.timerWhileOpen;
         QTimer::singleShot(50, [&] {
             QWidget* modal = QApplication::activeModalWidget();
             ASSERT_NE(modal, nullptr);
             seen = modal->objectName();
-            timerWhileOpen = window.Timer->Enabled();
+            timerWhileOpen = window.Timer().Runs();
             if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
         });
         window.Item(c.item)->trigger();
         EXPECT_EQ(seen, c.dialogName);
         EXPECT_EQ(timerWhileOpen, c.timerWhileOpen);
-        EXPECT_EQ(window.Timer->Enabled(), c.timerAfter);
-        EXPECT_EQ(window.State.Serpent.Length, 0) << "the zero state is untouched";
-        EXPECT_EQ(window.State.Level, 0);
-        EXPECT_EQ(window.About, nullptr);
+        EXPECT_EQ(window.Timer().Runs(), c.timerAfter);
+        EXPECT_EQ(window.State().Serpent.Length, 0) << "the zero state is untouched";
+        EXPECT_EQ(window.State().Level, 0);
+        EXPECT_EQ(window.About(), nullptr);
     }
-    window.Timer->SetEnabled(false);
+    StopTicks(window);
 }
 
 TEST(ErrorBox, ShowsTheMessageWithTitleIconAndFullStop) {
@@ -468,15 +474,15 @@ TEST(MainWindowTicks, ErrorInsideATickIsShownAndTheNextTickRuns) {
     FoodAhead(window, 290);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !closer.texts.empty(); }, 5000));
     EXPECT_EQ(closer.texts.front(), QStringLiteral("no numbers."));
-    EXPECT_EQ(window.State.Level, 2);
+    EXPECT_EQ(window.State().Level, 2);
     // Back at the start place heading up, the next tick eats the food still
     // lying one cell ahead.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.State.Score == 10; }, 5000)) << "no tick after the error";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.State().Score == 10; }, 5000)) << "no tick after the error";
     EXPECT_EQ(window.windowTitle(), RunningCaption(10, 2));
-    EXPECT_TRUE(window.Timer->Enabled());
-    EXPECT_EQ(window.Timer->Interval(), 90u);
+    EXPECT_TRUE(window.Timer().Runs());
+    EXPECT_EQ(window.Timer().Interval(), 90u);
     EXPECT_EQ(closer.texts.size(), 1u);
-    window.Timer->SetEnabled(false);
+    StopTicks(window);
 }
 
 // The surface cannot be made at the first showing, before the event loop
@@ -485,7 +491,7 @@ TEST(MainWindowStart, SurfaceThatCannotBeMadeEndsTheProgramWithStatusOne) {
     RecordingSound sound;
     MainWindow window{sound};
     BoxCloser closer;
-    emit window.Surface->InitializationFailed(QStringLiteral("no surface"));  // the box runs here
+    emit window.Surface().InitializationFailed(QStringLiteral("no surface"));  // the box runs here
     // Only a guard against hanging when the exit is lost; nothing is timed.
     QTimer::singleShot(10000, [] { QApplication::exit(0); });
     EXPECT_EQ(QApplication::exec(), 1);

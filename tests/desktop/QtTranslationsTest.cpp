@@ -9,11 +9,14 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "ButtonText.h"
 #include "QtPrinting.h"
 #include "desktop/saves/SavedGameDialogs.h"
 #include "desktop/window/QtTranslations.h"
 
 namespace {
+
+using veltrix::testing::ButtonText;
 
 struct LocaleCase {
     const char* locale;
@@ -33,12 +36,6 @@ protected:
         }
     }
 };
-
-QString ButtonText(QDialog& dialog, QDialogButtonBox::StandardButton which) {
-    auto* box = dialog.findChild<QDialogButtonBox*>();
-    if (!box || !box->button(which)) return {};
-    return box->button(which)->text().remove('&');
-}
 
 QString FileNameLabel(QFileDialog& dialog) {
     auto* label = dialog.findChild<QLabel*>(QStringLiteral("fileNameLabel"));

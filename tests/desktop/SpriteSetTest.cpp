@@ -15,19 +15,19 @@ TEST(SpriteSetTest, ListKnowsRolesSizesAndKeys) {
         int Index;
         const char* Source;
         int Width, Height;
-        bool Transparent;
+        bool Keyed;
         QRgb Key;
     } expected[] = {{veltrix::PictureBody, ":/body.png", 25, 25, true, qRgb(0, 128, 0)},
                     {veltrix::PictureFood, ":/food.png", 25, 25, true, qRgb(255, 0, 0)},
                     {veltrix::PictureBackground, ":/background.png", 502, 576, false, 0}};
     for (const auto& e : expected) {
-        const Sprite& item = list.Items(e.Index);
+        const Sprite& item = list.SpriteFor(e.Index);
         EXPECT_EQ(item.Source, QString::fromLatin1(e.Source)) << e.Index;
         EXPECT_EQ(item.Width(), e.Width) << e.Index;
         EXPECT_EQ(item.Height(), e.Height) << e.Index;
-        EXPECT_EQ(item.Transparent, e.Transparent) << e.Index;
-        if (e.Transparent) {
-            EXPECT_EQ(item.TransparentColor & RGB_MASK, e.Key & RGB_MASK) << e.Index;
+        EXPECT_EQ(item.Keyed, e.Keyed) << e.Index;
+        if (e.Keyed) {
+            EXPECT_EQ(item.KeyColour & RGB_MASK, e.Key & RGB_MASK) << e.Index;
         }
         // No key pixel anywhere, so every picture is opaque once prepared.
         EXPECT_TRUE(item.Opaque()) << e.Index;
@@ -44,12 +44,12 @@ TEST(SpriteSetTest, ReadInTheBackgroundAndHeldOnce) {
     list.LoadInBackground();
     // What the worker reads is what counts now: sources changed afterwards
     // are not read again.
-    for (int i = 0; i < SpriteSet::Count; ++i) list.Items(i).Source = QStringLiteral(":/no-such-picture.png");
+    for (int i = 0; i < SpriteSet::Count; ++i) list.SpriteFor(i).Source = QStringLiteral(":/no-such-picture.png");
     ASSERT_TRUE(list.Prepare());
     for (int i = 0; i < SpriteSet::Count; ++i) {
-        EXPECT_EQ(list.Items(i).Prepared(), inPlace.Items(i).Prepared()) << i;
+        EXPECT_EQ(list.SpriteFor(i).Prepared(), inPlace.SpriteFor(i).Prepared()) << i;
     }
-    const Sprite& background = list.Items(veltrix::PictureBackground);
+    const Sprite& background = list.SpriteFor(veltrix::PictureBackground);
     EXPECT_EQ(background.Prepared().constBits(), background.Picture().constBits());
 }
 

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 
 #include "desktop/devices/TickTimer.h"
@@ -27,19 +28,22 @@ protected:
         window.show();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        timer.SetWindow(&window);
-        front.Attach(timer);
+        // The window's part: the front's answer goes to the timer whenever
+        // it may have changed.
+        QObject::connect(&front, &GameFront::Changed, &timer, [this] { Follow(); });
+        Follow();
+    }
+
+    // Tells the timer what the front and the wanted ticks say.
+    void Follow() {
+        TickOrder order = front.TicksFor(run, interval);
         // Activation is driven by the tests that are about it.
-        timer.SetActiveOnly(false);
-        timer.SetInterval(1);
-        timer.SetOnTimer([this] {
-            ++ticks;
-            if (onTick) onTick();
-        });
-        unheld.SetWindow(&window);
-        unheld.SetActiveOnly(false);
-        unheld.SetInterval(1);
-        unheld.SetOnTimer([this] { ++unheldTicks; });
+        if (!followActivation) order.Away = false;
+        timer.Follow(order);
+    }
+    void Run(bool value) {
+        run = value;
+        Follow();
     }
 
     bool WaitForTicks(int more) {
@@ -53,35 +57,81 @@ protected:
     int TicksWhileAnUnheldTimerTicks() {
         const int before = ticks;
         const int target = unheldTicks + 3;
-        unheld.SetEnabled(true);
+        unheld.Follow({true, 1});
         EXPECT_TRUE(QTest::qWaitFor([&] { return unheldTicks >= target; }, Patience)) << "no timer ticked";
-        unheld.SetEnabled(false);
+        unheld.Follow({false, 1});
         return ticks - before;
     }
 
     QWidget window;
     GameFront front{&window};
-    TickTimer timer;
+    TickTimer timer{[this] {
+                        ++ticks;
+                        if (onTick) onTick();
+                    },
+                    &window};
+    bool run = false;
+    std::uint32_t interval = 1;
+    bool followActivation = false;
     int ticks = 0;
     std::function<void()> onTick;
-    TickTimer unheld;  // no checks, not active-only: never held
+    TickTimer unheld{[this] { ++unheldTicks; }, &window};  // told nothing by the front: never held
     int unheldTicks = 0;
 };
 
 // The rule for stored intervals is the game's (IntervalRuleTest); the timer
 // takes what the window hands it.
-TEST_F(TickTimerTest, StartsDisabledAtTheStartInterval) {
-    TickTimer fresh;
-    EXPECT_FALSE(fresh.Enabled());
+TEST_F(TickTimerTest, StartsStoppedAtTheStartInterval) {
+    TickTimer fresh{[] {}};
+    EXPECT_FALSE(fresh.Runs());
+    EXPECT_FALSE(fresh.Ticking());
     EXPECT_EQ(fresh.Interval(), 100u);
 }
 
-TEST_F(TickTimerTest, TicksOnlyWhileEnabled) {
+TEST_F(TickTimerTest, TicksOnlyWhileToldToRun) {
     EXPECT_EQ(TicksWhileAnUnheldTimerTicks(), 0);
-    timer.SetEnabled(true);
+    Run(true);
     ASSERT_TRUE(WaitForTicks(3));
-    timer.SetEnabled(false);
+    Run(false);
     EXPECT_EQ(TicksWhileAnUnheldTimerTicks(), 0);
+}
+
+// Whatever it is told, the timer reports back: ticks come only when they
+// run and nothing holds them, at the pace it was given last.
+TEST_F(TickTimerTest, DoesWhatItIsTold) {
+    TickTimer told{[] {}, &window};
+    const struct {
+        TickOrder order;
+        bool ticking;
+    } cases[] = {
+        {{true, 100}, true},
+        {{true, 40}, true},
+        {{false, 40}, false},
+        {{true, 90, true}, false},         // held
+        {{true, 90, false, true}, false},  // away
+        {{false, 90, true, true}, false},
+        {{true, 20}, true},
+    };
+    for (const auto& c : cases) {
+        told.Follow(c.order);
+        EXPECT_EQ(told.Order(), c.order);
+        EXPECT_EQ(told.Runs(), c.order.Run);
+        EXPECT_EQ(told.Interval(), c.order.Interval);
+        EXPECT_EQ(told.Ticking(), c.ticking) << c.order.Run << c.order.Held << c.order.Away;
+    }
+}
+
+// A new pace counts from the last tick: a timer told a shorter interval
+// ticks again while one told a far longer interval stays quiet.
+TEST_F(TickTimerTest, ANewIntervalTakesHold) {
+    Run(true);
+    ASSERT_TRUE(WaitForTicks(1));
+    interval = 60 * 60 * 1000;
+    Follow();
+    EXPECT_EQ(TicksWhileAnUnheldTimerTicks(), 0);
+    interval = 1;
+    Follow();
+    EXPECT_TRUE(WaitForTicks(2));
 }
 
 // Loops the game does not own hold the ticks while they are open; the game
@@ -96,10 +146,10 @@ void PrintTo(const HoldCase& c, std::ostream* os) { *os << c.name; }
 class TimerHoldTest : public TickTimerTest, public ::testing::WithParamInterface<HoldCase> {};
 
 TEST_P(TimerHoldTest, HoldsTicksWhileOpen) {
-    timer.SetEnabled(true);
+    Run(true);
     ASSERT_TRUE(WaitForTicks(1));
     const std::function<void()> close = GetParam().open(window);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !timer.Running(); }, Patience));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return timer.Order().Held && !timer.Ticking(); }, Patience));
     EXPECT_EQ(TicksWhileAnUnheldTimerTicks(), 0);
     close();
     EXPECT_TRUE(WaitForTicks(2));
@@ -131,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TickTimerTest, TicksGoOnUnderTheGamesOwnModalDialog) {
-    timer.SetEnabled(true);
+    Run(true);
     int ticksUnderDialog = -1;
     QTimer::singleShot(0, [&] {
         QDialog about(&window);
@@ -158,19 +208,19 @@ TEST_F(TickTimerTest, HandlerRunningANestedLoopIsNotReentered) {
         loop.exec();
         --depth;
     };
-    timer.SetEnabled(true);
+    Run(true);
     ASSERT_TRUE(WaitForTicks(3));
     EXPECT_EQ(deepest, 1);
 }
 
-TEST_F(TickTimerTest, InactiveApplicationHoldsTicksWithActiveOnly) {
-    timer.SetActiveOnly(true);
-    timer.SetEnabled(true);
+TEST_F(TickTimerTest, InactiveApplicationHoldsTicks) {
+    followActivation = true;
+    Run(true);
     emit qApp->applicationStateChanged(Qt::ApplicationInactive);
-    EXPECT_FALSE(timer.Running());
+    EXPECT_FALSE(timer.Ticking());
     EXPECT_EQ(TicksWhileAnUnheldTimerTicks(), 0);
     emit qApp->applicationStateChanged(Qt::ApplicationActive);
-    EXPECT_TRUE(timer.Running());
+    EXPECT_TRUE(timer.Ticking());
     EXPECT_TRUE(WaitForTicks(2));
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/game/Interfaces.h"
+#include "core/game/GamePorts.h"
 
 namespace veltrix {
 
@@ -39,14 +39,25 @@ inline constexpr DirectionStates Right{false, false, false, true};
 
 namespace veltrix::testing {
 
-struct RecordingSurface final : SurfaceInterface {
+// A colour as #rrggbb in recorded drawing steps.
+inline std::string Hex(Rgb colour) {
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::string text = "#";
+    for (const std::uint8_t part : {colour.Red, colour.Green, colour.Blue}) {
+        text += Digits[part >> 4];
+        text += Digits[part & 0xf];
+    }
+    return text;
+}
+
+struct RecordingSurface final : DrawingSurface {
     std::vector<std::string> ops;
     void Clear() override { ops.push_back("clear"); }
     void Draw(PictureIndex picture, std::int32_t x, std::int32_t y) override {
         ops.push_back("draw " + std::to_string(picture) + " " + std::to_string(x) + "," + std::to_string(y));
     }
     void DrawText(const TextStyle& style, std::int32_t x, std::int32_t y, const std::string& text) override {
-        ops.push_back("text " + style.FontName + " " + std::to_string(style.Colour) + " " +
+        ops.push_back("text " + style.FontName + " " + Hex(style.Colour) + " " +
                       std::to_string(style.PointSize) + (style.Bold ? " bold" : "") +
                       (style.Centred ? " centred" : "") + " " + std::to_string(x) + "," + std::to_string(y) + " " +
                       text);
@@ -55,19 +66,19 @@ struct RecordingSurface final : SurfaceInterface {
 };
 
 // Draws nothing: for long runs where a record would only cost memory.
-struct NullSurface final : SurfaceInterface {
+struct NullSurface final : DrawingSurface {
     void Clear() override {}
     void Draw(PictureIndex, std::int32_t, std::int32_t) override {}
     void DrawText(const TextStyle&, std::int32_t, std::int32_t, const std::string&) override {}
     void Flip() override {}
 };
 
-struct RecordingSound final : SoundInterface {
+struct RecordingSound final : SoundPlayer {
     std::vector<SoundEffect> played;
     void Play(SoundEffect effect) override { played.push_back(effect); }
 };
 
-struct ScriptedInput final : InputInterface {
+struct ScriptedInput final : Controls {
     DirectionStates held;
     int polls = 0;
     DirectionStates Poll() override {
@@ -76,13 +87,13 @@ struct ScriptedInput final : InputInterface {
     }
 };
 
-struct RecordingCaption final : CaptionInterface {
+struct RecordingCaption final : CaptionBar {
     std::vector<std::string> captions;
     void SetCaption(const std::string& text) override { captions.push_back(text); }
 };
 
 // Hands out scripted numbers first, then zeros.
-struct ScriptedRandom final : RandomInterface {
+struct ScriptedRandom final : RandomSource {
     std::deque<int> values;
     std::vector<int> ranges;
     int Next(int range) override {

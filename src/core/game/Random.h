@@ -2,11 +2,11 @@
 #include <cstdint>
 #include <random>
 
-#include "core/game/Interfaces.h"
+#include "core/game/GamePorts.h"
 
 namespace veltrix {
 
-class SeededRandom final : public RandomInterface {
+class SeededRandom final : public RandomSource {
 public:
     explicit SeededRandom(std::uint64_t seed) : engine_(seed) {}
     // A seed from the clock, so each program start plays a different game.

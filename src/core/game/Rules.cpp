@@ -42,7 +42,7 @@ bool OnSerpent(const Serpent& serpent, const Cell& spot) {
     return false;
 }
 
-void PlaceFood(GameState& state, RandomInterface& random) {
+void PlaceFood(GameState& state, RandomSource& random) {
     do {
         const int column = random.Next(FieldColumns);
         const int row = random.Next(FieldRows);
@@ -84,23 +84,23 @@ void Eat(GameState& state, const GamePorts& ports) {
 // field, so that they read on sky, clouds, grass, serpent and food alike.
 // The letters are struck twice, a pixel apart: the Chinese font may have no
 // bold face of its own.
-void DrawPauseMark(SurfaceInterface& surface) {
+void DrawPauseMark(DrawingSurface& surface) {
     const std::string text = Translated("Pause", "暂停");
     constexpr std::int32_t CentreX = 251;  // the field is 502 x 576
     constexpr std::int32_t CentreY = 288;
     constexpr std::int32_t Rim = 3;
-    TextStyle style{"Arial", 0x202020, 54, true, true};  // near black (0x00BBGGRR)
+    TextStyle style{"Arial", {0x20, 0x20, 0x20}, 54, true, true};  // near black
     for (const std::int32_t dy : {-Rim, 0, Rim})
         for (const std::int32_t dx : {-Rim, 0, 1, 1 + Rim})
             if (dy != 0 || dx == -Rim || dx == 1 + Rim) surface.DrawText(style, CentreX + dx, CentreY + dy, text);
-    style.Colour = 0xFFFFFF;  // white
+    style.Colour = {255, 255, 255};  // white
     surface.DrawText(style, CentreX, CentreY, text);
     surface.DrawText(style, CentreX + 1, CentreY, text);
 }
 
 } // namespace
 
-void PlayEffect(const GameState& state, SoundInterface& sound, SoundEffect effect) {
+void PlayEffect(const GameState& state, SoundPlayer& sound, SoundEffect effect) {
     if (state.Settings.SoundEffects) sound.Play(effect);
 }
 
@@ -152,7 +152,7 @@ void GameOver(GameState& state, const GamePorts& ports) {
     PlayEffect(state, ports.Sound, SoundEffect::GameOver);
     ports.Surface.Clear();
     ports.Surface.Draw(PictureBackground, 0, 0);
-    const TextStyle style{"Arial", 255, 35};  // 255 is pure red (0x00BBGGRR)
+    const TextStyle style{"Arial", {255, 0, 0}, 35};  // pure red
     ports.Surface.DrawText(style, 100, 300, "GAME OVER!");
     state.Running = false;
     if (state.TableEntry == TableEntry::Open) state.TableEntry = TableEntry::Due;

@@ -3,7 +3,7 @@
 // plain state, talking to the machine only through GamePorts.
 
 #include "core/game/GameState.h"
-#include "core/game/Interfaces.h"
+#include "core/game/GamePorts.h"
 
 namespace veltrix {
 
@@ -13,7 +13,7 @@ constexpr std::uint32_t IntervalStep = 10;
 constexpr Cell StartFood{250, 350};
 
 // Plays the effect only while sound effects are switched on.
-void PlayEffect(const GameState& state, SoundInterface& sound, SoundEffect effect);
+void PlayEffect(const GameState& state, SoundPlayer& sound, SoundEffect effect);
 
 // Puts the five-segment serpent at its start place, heading up.
 void PlaceAtStart(Serpent& serpent);

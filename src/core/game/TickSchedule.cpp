@@ -38,8 +38,8 @@ void TickSchedule::SetApplicationActive(bool active) {
     if (active) Restart();
 }
 
-void TickSchedule::SetMenuOpen(bool open) {
-    menuOpen_ = open;
+void TickSchedule::SetHeld(bool held) {
+    held_ = held;
 }
 
 void TickSchedule::SetRefreshRate(double hz) {
@@ -51,18 +51,18 @@ void TickSchedule::SetRefreshRate(double hz) {
     frameOrigin_ = lastTick_;
 }
 
-bool TickSchedule::Running() const {
-    return enabled_ && !inTick_ && !menuOpen_ &&
+bool TickSchedule::Ticking() const {
+    return enabled_ && !inTick_ && !held_ &&
            (applicationActive_ || !activeOnly_);
 }
 
 std::optional<double> TickSchedule::TimeUntilDue() const {
-    if (!Running()) return std::nullopt;
+    if (!Ticking()) return std::nullopt;
     return std::max(0.0, DueTime() - clock_());
 }
 
 bool TickSchedule::BeginTick() {
-    if (!Running()) return false;
+    if (!Ticking()) return false;
     const double now = clock_();
     const double due = DueTime();
     if (now < due) return false;

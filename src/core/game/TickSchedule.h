@@ -1,7 +1,7 @@
 #pragma once
 // When the next tick is due. Kept free of any toolkit so the rules can be
-// driven by a fake clock; TickTimer feeds it the real clock and the
-// application's state and arms a single-shot timer for the time left.
+// driven by a fake clock; TickTimer feeds it the real clock and the order
+// the window gave, and arms a single-shot timer for the time left.
 
 #include <cstdint>
 #include <functional>
@@ -39,7 +39,7 @@ public:
     // A loop that is not the game's own (menu, message box, file dialog)
     // holds the ticks back; the timing goes on, so an overdue tick comes as
     // soon as it is gone.
-    void SetMenuOpen(bool open);
+    void SetHeld(bool held);
 
     // Hz of the display the window is on; 0, negative or absurd means
     // unknown. No tick comes sooner than one refresh after the one before:
@@ -47,10 +47,11 @@ public:
     void SetRefreshRate(double hz);
     double RefreshPeriod() const { return refreshPeriod_; }
 
-    // Enabled, not held back, and not inside a tick.
-    bool Running() const;
+    // Whether ticks come: enabled, the application active (with
+    // ActiveOnly), not held back, and not inside a tick.
+    bool Ticking() const;
     // Milliseconds until the next tick is due (0 when overdue); empty when
-    // not running.
+    // not ticking.
     std::optional<double> TimeUntilDue() const;
 
     // When a tick is due: records it and returns true. However late it
@@ -69,7 +70,7 @@ private:
     bool enabled_ = false;
     bool activeOnly_ = true;
     bool applicationActive_ = true;
-    bool menuOpen_ = false;
+    bool held_ = false;
     bool inTick_ = false;
     double refreshPeriod_ = 1000.0 / FallbackRefreshRate;
     double lastTick_ = 0;

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "core/game/GameState.h"
-#include "core/game/Interfaces.h"
+#include "core/game/GamePorts.h"
 
 namespace veltrix {
 

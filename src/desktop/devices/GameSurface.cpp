@@ -14,9 +14,8 @@
 
 namespace {
 
-QRgb FromColourRef(std::uint32_t colour) {
-    return qRgb(static_cast<int>(colour & 0xffu), static_cast<int>((colour >> 8) & 0xffu),
-                static_cast<int>((colour >> 16) & 0xffu));
+QRgb ToQRgb(veltrix::Rgb colour) {
+    return qRgb(colour.Red, colour.Green, colour.Blue);
 }
 
 // Font points are counted at 96 dots per inch and rounded to the nearest
@@ -111,7 +110,7 @@ void GameSurface::Clear() {
 void GameSurface::Draw(veltrix::PictureIndex picture, std::int32_t x, std::int32_t y) {
     if (!Ready() || picture < 0 || picture >= SpriteSet::Count)
         return;
-    const Sprite& item = images_->Items(picture);
+    const Sprite& item = images_->SpriteFor(picture);
     const std::int64_t width = item.Width();
     const std::int64_t height = item.Height();
     // Clip in 64 bits: positions may be anything a saved game held.
@@ -208,7 +207,7 @@ void GameSurface::DrawText(const veltrix::TextStyle& style, std::int32_t x, std:
     TouchAll();
     QPainter painter(&back_);
     painter.setFont(font);
-    painter.setPen(QColor(FromColourRef(style.Colour)));
+    painter.setPen(QColor(ToQRgb(style.Colour)));
     painter.setBackgroundMode(Qt::TransparentMode);
     // Qt places the baseline at y; the caller names the top-left corner.
     painter.drawText(QPoint(x, y + metrics.ascent()), text);

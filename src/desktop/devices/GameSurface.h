@@ -10,12 +10,12 @@
 #include <memory>
 
 #include "core/game/GameState.h"
-#include "core/game/Interfaces.h"
+#include "core/game/GamePorts.h"
 
 class SpriteSet;
 class Sprite;
 
-class GameSurface : public QWidget, public veltrix::SurfaceInterface {
+class GameSurface : public QWidget, public veltrix::DrawingSurface {
     Q_OBJECT
 public:
     static constexpr int SurfaceWidth = 502;

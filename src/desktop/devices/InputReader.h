@@ -7,14 +7,14 @@
 #include <functional>
 #include <memory>
 
-#include "core/game/Interfaces.h"
+#include "core/game/GamePorts.h"
 
 class QKeyEvent;
 class QTimer;
 class QWidget;
 class SdlJoystick;
 
-class InputReader : public QObject, public veltrix::InputInterface {
+class InputReader : public QObject, public veltrix::Controls {
     Q_OBJECT
 public:
     using Check = std::function<bool()>;

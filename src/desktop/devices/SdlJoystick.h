@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/game/Interfaces.h"
+#include "core/game/GamePorts.h"
 #include "desktop/devices/SdlRuntime.h"
 
 struct _SDL_Joystick;

@@ -15,10 +15,10 @@
 #include <string>
 #include <thread>
 
-#include "core/game/Interfaces.h"
+#include "core/game/GamePorts.h"
 #include "desktop/devices/SdlRuntime.h"
 
-class SdlSound final : public veltrix::SoundInterface {
+class SdlSound final : public veltrix::SoundPlayer {
 public:
     // `idle` is how long the device stays open after the last effect ended;
     // `library` is the SDL library to load.

@@ -12,17 +12,17 @@ const Sprite::Run* Sprite::RowRuns(int y, int* count) const {
 
 SpriteSet::SpriteSet() {
     // Filled by picture name: the rules draw by these names.
-    auto& body = items_[veltrix::PictureBody];
+    auto& body = sprites_[veltrix::PictureBody];
     body.Source = QStringLiteral(":/body.png");
-    body.Transparent = true;
-    body.TransparentColor = qRgb(0, 128, 0);
+    body.Keyed = true;
+    body.KeyColour = qRgb(0, 128, 0);
 
-    auto& food = items_[veltrix::PictureFood];
+    auto& food = sprites_[veltrix::PictureFood];
     food.Source = QStringLiteral(":/food.png");
-    food.Transparent = true;
-    food.TransparentColor = qRgb(255, 0, 0);
+    food.Keyed = true;
+    food.KeyColour = qRgb(255, 0, 0);
 
-    auto& background = items_[veltrix::PictureBackground];
+    auto& background = sprites_[veltrix::PictureBackground];
     background.Source = QStringLiteral(":/background.png");
 }
 
@@ -44,7 +44,7 @@ void SpriteSet::LoadInBackground() {
         return;
     std::array<QString, Count> sources;
     for (std::size_t i = 0; i < sources.size(); ++i)
-        sources[i] = items_[i].Source;
+        sources[i] = sprites_[i].Source;
     reading_ = std::async(std::launch::async, &SpriteSet::Read, sources);
 }
 
@@ -58,8 +58,8 @@ bool SpriteSet::Load(QString* error) {
             *error = reading.error;
         return false;
     }
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        items_[i].picture_ = std::move(reading.pictures[i]);
+    for (std::size_t i = 0; i < sprites_.size(); ++i)
+        sprites_[i].picture_ = std::move(reading.pictures[i]);
     loaded_ = true;
     return true;
 }
@@ -69,7 +69,7 @@ bool SpriteSet::Prepare(QString* error) {
         return true;
     if (!Load(error))
         return false;
-    for (auto& item : items_) {
+    for (auto& item : sprites_) {
         // Pictures have no alpha of their own; only the key makes holes.
         // 32-bit opaque pixels already carry alpha 255.
         const QImage source32 = item.picture_.convertToFormat(QImage::Format_RGB32);
@@ -78,7 +78,7 @@ bool SpriteSet::Prepare(QString* error) {
                 *error = QCoreApplication::translate("SpriteSet", "无法准备游戏图片 %1").arg(item.Source);
             return false;
         }
-        const QRgb key = item.TransparentColor & RGB_MASK;
+        const QRgb key = item.KeyColour & RGB_MASK;
         const int width = source32.width();
         item.runs_.clear();
         item.rowStart_.assign(static_cast<std::size_t>(source32.height()) + 1, 0);
@@ -87,7 +87,7 @@ bool SpriteSet::Prepare(QString* error) {
             item.rowStart_[static_cast<std::size_t>(y)] = static_cast<std::int32_t>(item.runs_.size());
             int runBegin = -1;
             for (int x = 0; x < width; ++x) {
-                const bool hole = item.Transparent && (source[x] & RGB_MASK) == key;
+                const bool hole = item.Keyed && (source[x] & RGB_MASK) == key;
                 if (!hole && runBegin < 0)
                     runBegin = x;
                 if (hole && runBegin >= 0) {

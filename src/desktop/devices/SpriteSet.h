@@ -13,13 +13,13 @@
 #include <future>
 #include <vector>
 
-#include "core/game/Interfaces.h"
+#include "core/game/GamePorts.h"
 
 class Sprite {
 public:
-    QString Source;            // where Load() reads the picture from
-    bool Transparent = false;
-    QRgb TransparentColor = 0; // compared on RGB only
+    QString Source;      // where Load() reads the picture from
+    bool Keyed = false;  // pixels of KeyColour are left out when drawn
+    QRgb KeyColour = 0;  // compared on RGB only
 
     const QImage& Picture() const { return picture_; }  // as loaded
     // 32 bits a pixel: opaque pixels as loaded with alpha 255, key pixels 0.
@@ -53,8 +53,9 @@ public:
 
     SpriteSet();
 
-    Sprite& Items(int index) { return items_[static_cast<std::size_t>(index)]; }
-    const Sprite& Items(int index) const { return items_[static_cast<std::size_t>(index)]; }
+    // The sprite of a picture, by its PictureIndex.
+    Sprite& SpriteFor(int index) { return sprites_[static_cast<std::size_t>(index)]; }
+    const Sprite& SpriteFor(int index) const { return sprites_[static_cast<std::size_t>(index)]; }
 
     // Starts reading every picture on a worker thread, unless read already.
     void LoadInBackground();
@@ -74,7 +75,7 @@ private:
     };
     static Reading Read(const std::array<QString, Count>& sources);
 
-    std::array<Sprite, Count> items_;
+    std::array<Sprite, Count> sprites_;
     std::future<Reading> reading_;
     bool loaded_ = false;
     bool prepared_ = false;

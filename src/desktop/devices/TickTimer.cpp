@@ -9,10 +9,12 @@
 
 #include "core/game/TickSchedule.h"
 
-TickTimer::TickTimer(QObject* parent)
-    : QObject(parent),
+TickTimer::TickTimer(Handler onTick, QWidget* window)
+    : QObject(window),
       clock_(std::make_unique<QElapsedTimer>()),
-      timer_(new QTimer(this)) {
+      timer_(new QTimer(this)),
+      window_(window),
+      onTick_(std::move(onTick)) {
     clock_->start();
     schedule_ = std::make_unique<veltrix::TickSchedule>(
         [clock = clock_.get()] { return clock->nsecsElapsed() / 1e6; });
@@ -23,63 +25,20 @@ TickTimer::TickTimer(QObject* parent)
 
 TickTimer::~TickTimer() = default;
 
-std::uint32_t TickTimer::Interval() const {
-    return schedule_->Interval();
+void TickTimer::Follow(const TickOrder& order) {
+    order_ = order;
+    schedule_->SetInterval(order.Interval);
+    schedule_->SetHeld(order.Held);
+    schedule_->SetApplicationActive(!order.Away);
+    schedule_->SetEnabled(order.Run);
+    Arm();
 }
 
-void TickTimer::SetInterval(std::uint32_t value) {
-    // Written back after every command and tick, mostly unchanged: the timer
-    // is then left alone rather than stopped and started again.
-    if (value == schedule_->Interval()) return;
-    schedule_->SetInterval(value);
-    Reconsider();
+bool TickTimer::Ticking() const {
+    return schedule_->Ticking();
 }
 
-bool TickTimer::Enabled() const {
-    return schedule_->Enabled();
-}
-
-void TickTimer::SetEnabled(bool value) {
-    if (value == schedule_->Enabled()) return;
-    schedule_->SetEnabled(value);
-    Reconsider();
-}
-
-void TickTimer::SetActiveOnly(bool value) {
-    schedule_->SetActiveOnly(value);
-    Reconsider();
-}
-
-void TickTimer::SetOnTimer(TimerEvent handler) {
-    onTimer_ = std::move(handler);
-}
-
-void TickTimer::SetWindow(QWidget* window) {
-    window_ = window;
-    Reconsider();
-}
-
-void TickTimer::SetApplicationActiveCheck(Check check) {
-    applicationActive_ = std::move(check);
-    Reconsider();
-}
-
-void TickTimer::SetHoldCheck(Check check) {
-    held_ = std::move(check);
-    Reconsider();
-}
-
-bool TickTimer::Running() const {
-    return schedule_->Running();
-}
-
-void TickTimer::ReadChecks() {
-    schedule_->SetApplicationActive(!applicationActive_ || applicationActive_());
-    schedule_->SetMenuOpen(held_ && held_());
-}
-
-void TickTimer::Reconsider() {
-    ReadChecks();
+void TickTimer::Arm() {
     QScreen* screen = window_ ? window_->screen() : QGuiApplication::primaryScreen();
     schedule_->SetRefreshRate(screen ? screen->refreshRate() : 0.0);
     const std::optional<double> left = schedule_->TimeUntilDue();
@@ -92,9 +51,8 @@ void TickTimer::Reconsider() {
 }
 
 void TickTimer::Fire() {
-    ReadChecks();
     if (!schedule_->BeginTick()) {
-        Reconsider();
+        Arm();
         return;
     }
     // Even if the handler throws, the next tick must be scheduled.
@@ -102,8 +60,8 @@ void TickTimer::Fire() {
         TickTimer* timer;
         ~AfterTick() {
             timer->schedule_->EndTick();
-            timer->Reconsider();
+            timer->Arm();
         }
     } after{this};
-    if (onTimer_) onTimer_();
+    if (onTick_) onTick_();
 }

@@ -1,11 +1,15 @@
 #pragma once
-// The game's tick timer.
+// The game's tick timer. It decides nothing: the window tells it, whenever
+// the answer may have changed, whether ticks run and at what pace, and it
+// keeps to that.
 
 #include <QObject>
 #include <QPointer>
 #include <cstdint>
 #include <functional>
 #include <memory>
+
+#include "core/game/GameState.h"
 
 class QElapsedTimer;
 class QTimer;
@@ -14,49 +18,50 @@ namespace veltrix {
 class TickSchedule;
 }
 
+// What the timer is told to do.
+struct TickOrder {
+    // A game goes on and wants its ticks.
+    bool Run = false;
+    // Milliseconds between ticks: the game's GameState::Interval.
+    std::uint32_t Interval = veltrix::StartInterval;
+    // A loop the game does not own is open: ticks wait, their timing goes
+    // on, and an overdue tick comes as soon as it closes.
+    bool Held = false;
+    // Another program is in front: no ticks, and their timing starts afresh
+    // when the game is back in front.
+    bool Away = false;
+    friend bool operator==(const TickOrder&, const TickOrder&) = default;
+};
+
 class TickTimer : public QObject {
     Q_OBJECT
 public:
-    using TimerEvent = std::function<void()>;
-    using Check = std::function<bool()>;
+    using Handler = std::function<void()>;
 
-    explicit TickTimer(QObject* parent = nullptr);
+    // `window`, whose screen's refresh rate paces the ticks, also owns the
+    // timer.
+    explicit TickTimer(Handler onTick, QWidget* window = nullptr);
     ~TickTimer() override;
 
-    // Milliseconds between ticks: the window hands it GameState::Interval.
-    std::uint32_t Interval() const;
-    void SetInterval(std::uint32_t value);
-    bool Enabled() const;
-    // True starts the timing afresh; writing the current value does nothing.
-    void SetEnabled(bool value);
+    // Takes the order, a new one or the same again; running ticks are not
+    // restarted by it, stopped ones start their timing afresh.
+    void Follow(const TickOrder& order);
 
-    void SetActiveOnly(bool value);
-    void SetOnTimer(TimerEvent handler);
-    // The window whose screen's refresh rate paces the ticks.
-    void SetWindow(QWidget* window);
-    // Asked before every tick and by Reconsider(). Without them the
-    // application counts as active and nothing holds the ticks.
-    void SetApplicationActiveCheck(Check check);
-    // Something holds the ticks back; the timing goes on meanwhile.
-    void SetHoldCheck(Check check);
-
-    // Whether ticks are currently being produced: enabled, the application
-    // active (with ActiveOnly), nothing holding them, not in a tick.
-    bool Running() const;
-
-public slots:
-    // Asks the checks again; call whenever their answers may have changed.
-    void Reconsider();
+    const TickOrder& Order() const { return order_; }
+    bool Runs() const { return order_.Run; }
+    std::uint32_t Interval() const { return order_.Interval; }
+    // Whether ticks come now: told to run, neither held nor away, and not
+    // inside a tick.
+    bool Ticking() const;
 
 private:
-    void ReadChecks();
+    void Arm();
     void Fire();
 
     std::unique_ptr<QElapsedTimer> clock_;
     std::unique_ptr<veltrix::TickSchedule> schedule_;
     QTimer* timer_ = nullptr;
     QPointer<QWidget> window_;
-    Check applicationActive_;
-    Check held_;
-    TimerEvent onTimer_;
+    Handler onTick_;
+    TickOrder order_;
 };

@@ -1,4 +1,5 @@
 #include "desktop/scores/ScoreDialogs.h"
+#include "desktop/devices/HeldTicks.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -14,9 +15,6 @@
 #include "desktop/system/AccountNames.h"
 
 namespace {
-
-// The game front holds the ticks while a window with this mark is open.
-constexpr char HoldsTicks[] = "veltrixHoldsTicks";
 
 QString ForTable(const QString& typed) {
     return QString::fromStdString(veltrix::NameForTable(typed.toStdString()));
@@ -48,7 +46,7 @@ QString SystemUserName() {
 std::optional<QString> AskPlayerName(QWidget* owner, const QString& suggested, std::int64_t points) {
     QDialog dialog(owner);
     dialog.setObjectName(QStringLiteral("ScoreNameDialog"));
-    dialog.setProperty(HoldsTicks, true);
+    dialog.setProperty(HoldsTicksProperty, true);
     dialog.setWindowTitle(QCoreApplication::translate("ScoreNameDialog", "高分榜"));
     auto* layout = new QVBoxLayout(&dialog);
     auto* text = new QLabel(
@@ -96,7 +94,7 @@ HighScoresDialog::HighScoresDialog(const veltrix::ScoreTable& table, std::option
                                    std::function<bool()> empty, QWidget* parent)
     : QDialog(parent), table_(table), marked_(marked), empty_(std::move(empty)) {
     setObjectName(QStringLiteral("HighScoresDialog"));
-    setProperty(HoldsTicks, true);
+    setProperty(HoldsTicksProperty, true);
     setWindowTitle(tr("高分榜"));
     auto* layout = new QVBoxLayout(this);
 

@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "desktop/devices/HeldTicks.h"
 #include "desktop/devices/InputReader.h"
-#include "desktop/devices/TickTimer.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ bool IsPopup(QObject* object) {
 // high-score table's, over which the serpent cannot be steered).
 bool IsForeignDialog(QObject* object) {
     return qobject_cast<QMessageBox*>(object) || qobject_cast<QFileDialog*>(object) ||
-           (object && object->property("veltrixHoldsTicks").toBool());
+           (object && object->property(HoldsTicksProperty).toBool());
 }
 
 } // namespace
@@ -41,14 +41,6 @@ GameFront::GameFront(QWidget* window, QObject* parent) : QObject(parent), window
 }
 
 GameFront::~GameFront() = default;
-
-void GameFront::Attach(TickTimer& timer) {
-    // The timer may outlive this front by a moment; then nothing holds it.
-    const QPointer<GameFront> front(this);
-    timer.SetApplicationActiveCheck([front] { return !front || front->ApplicationActive(); });
-    timer.SetHoldCheck([front] { return front && front->TicksHeld(); });
-    connect(this, &GameFront::Changed, &timer, &TickTimer::Reconsider);
-}
 
 void GameFront::Attach(InputReader& reader) {
     const QPointer<GameFront> front(this);
@@ -66,6 +58,10 @@ bool GameFront::PopupShown() const {
 
 bool GameFront::TicksHeld() const {
     return PopupShown() || IsForeignDialog(QApplication::activeModalWidget());
+}
+
+TickOrder GameFront::TicksFor(bool run, std::uint32_t interval) const {
+    return {run, interval, TicksHeld(), !ApplicationActive()};
 }
 
 bool GameFront::KeysRead() const {

@@ -1,15 +1,18 @@
 #pragma once
-// Whether the game is in front: the one place that decides when ticks wait
-// and when keys are read. The tick timer and the input reader both ask it
-// and hear from it whenever the answer may have changed.
+// Whether the game is in front: the one place that knows when ticks wait
+// and when keys are read. The input reader asks it and hears from it
+// whenever the answer may have changed; so does the window, which tells the
+// tick timer.
 
 #include <QObject>
 #include <QPointer>
 #include <QVector>
+#include <cstdint>
+
+#include "desktop/devices/TickTimer.h"
 
 class InputReader;
 class QWidget;
-class TickTimer;
 
 class GameFront : public QObject {
     Q_OBJECT
@@ -20,15 +23,18 @@ public:
 
     QWidget* Window() const { return window_; }
 
-    // Lets the timer and the reader ask this front, and tells them whenever
-    // the answers may have changed.
-    void Attach(TickTimer& timer);
+    // Lets the reader ask this front, and tells it whenever the answers may
+    // have changed.
     void Attach(InputReader& reader);
+
+    // The order for the tick timer: `run` and `interval` are the game's,
+    // what holds the ticks is this front's.
+    TickOrder TicksFor(bool run, std::uint32_t interval) const;
 
     // A menu, a message box (the error box too) or a file dialog is open:
     // each runs a loop the game does not own, so ticks wait. The game's own
     // dialogs do not hold them (the About box), except the high-score
-    // table's, which carry the property "veltrixHoldsTicks".
+    // table's, which carry HoldsTicksProperty.
     bool TicksHeld() const;
     // Another program's window is in front: no ticks, and their timing
     // starts afresh on return.

@@ -29,7 +29,7 @@ QIcon ProgramIcon() {
 
 } // namespace
 
-MainWindow::MainWindow(veltrix::SoundInterface& sound, std::unique_ptr<veltrix::RandomInterface> random,
+MainWindow::MainWindow(veltrix::SoundPlayer& sound, std::unique_ptr<veltrix::RandomSource> random,
                      QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::MainWindow>()), sound_(sound), random_(std::move(random)),
       scores_(std::make_unique<HighScores>()) {
@@ -55,29 +55,26 @@ MainWindow::MainWindow(veltrix::SoundInterface& sound, std::unique_ptr<veltrix::
     formFont.setPixelSize(11);
     setFont(formFont);
 
-    Front = new GameFront(this, this);
+    front_ = new GameFront(this, this);
 
-    Surface = new GameSurface(this);
-    Surface->setObjectName("Surface");
-    Surface->setFixedSize(GameSurface::SurfaceWidth, GameSurface::SurfaceHeight);
-    setCentralWidget(Surface);
+    surface_ = new GameSurface(this);
+    surface_->setObjectName("Surface");
+    surface_->setFixedSize(GameSurface::SurfaceWidth, GameSurface::SurfaceHeight);
+    setCentralWidget(surface_);
     // The client area stays 502 x 576; the window grows by the menu bar.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    connect(Surface, &GameSurface::InitializationFailed, this, &MainWindow::StartFailure);
+    connect(surface_, &GameSurface::InitializationFailed, this, &MainWindow::StartFailure);
 
-    Timer = new TickTimer(this);
-    Timer->setObjectName("Timer");
-    Timer->SetInterval(State.Interval);
-    Timer->SetActiveOnly(true);
-    Timer->SetWindow(this);
-    Front->Attach(*Timer);
-    Timer->SetOnTimer([this] { RunTick(); });
+    timer_ = new TickTimer([this] { RunTick(); }, this);
+    timer_->setObjectName("Timer");
+    connect(front_, &GameFront::Changed, this, &MainWindow::TicksFollow);
+    TicksFollow();
 
-    Input = new InputReader(this);
-    Input->setObjectName("Input");
-    Front->Attach(*Input);
-    connect(Input, &InputReader::StartButtonPressed, this, &MainWindow::togglePause);
-    connect(Input, &InputReader::PauseKeyPressed, this, &MainWindow::togglePause);
+    input_ = new InputReader(this);
+    input_->setObjectName("Input");
+    front_->Attach(*input_);
+    connect(input_, &InputReader::StartButtonPressed, this, &MainWindow::togglePause);
+    connect(input_, &InputReader::PauseKeyPressed, this, &MainWindow::togglePause);
 
     // The menu shows the first key. Shortcuts of the window: they count only
     // while it is the active window, not while a file dialog or the About box is.
@@ -85,24 +82,35 @@ MainWindow::MainWindow(veltrix::SoundInterface& sound, std::unique_ptr<veltrix::
     // A held key toggles once, not again with every repeat of the keyboard.
     ui->pauseAction->setAutoRepeat(false);
 
-    FormCreate();
+    savesFolder_ = SavedGamesFolder();
+    surface_->StartLoadingPictures();
+    ShowSettings();
+    scores_->ReportError = [this](const QString& message) { ShowErrorBox(this, message); };
+    // Once the window is up, so the word about it has a place to show.
+    QMetaObject::invokeMethod(
+        this, [this] { Guard([this] { scores_->PickUpUnsaved(this); }); }, Qt::QueuedConnection);
+    if (!random_) random_ = std::make_unique<veltrix::SeededRandom>(veltrix::SeededRandom::ClockSeed());
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The window still hides after this, and the front would ask a window
+    // that is gone.
+    front_->disconnect(this);
+}
 
 QAction* MainWindow::Item(const char* name) const {
     return findChild<QAction*>(QString::fromLatin1(name));
 }
 
 veltrix::GamePorts MainWindow::Ports() {
-    return {*Surface, sound_, *Input, *this, *random_};
+    return {*surface_, sound_, *input_, *this, *random_};
 }
 
 void MainWindow::ShowSettings() {
-    ui->soundOnAction->setChecked(State.Settings.SoundEffects);
-    ui->soundOffAction->setChecked(!State.Settings.SoundEffects);
-    ui->levelAdvanceAction->setChecked(State.Settings.LevelAdvance);
-    ui->pauseAction->setChecked(State.Paused);
+    ui->soundOnAction->setChecked(state_.Settings.SoundEffects);
+    ui->soundOffAction->setChecked(!state_.Settings.SoundEffects);
+    ui->levelAdvanceAction->setChecked(state_.Settings.LevelAdvance);
+    ui->pauseAction->setChecked(state_.Paused);
 }
 
 void MainWindow::StartFailure(const QString& message) {
@@ -111,17 +119,6 @@ void MainWindow::StartFailure(const QString& message) {
     // Queued: the failure comes at the first showing, before the program's
     // event loop runs, and an exit asked for then would be lost.
     QMetaObject::invokeMethod(qApp, [] { QApplication::exit(1); }, Qt::QueuedConnection);
-}
-
-void MainWindow::FormCreate() {
-    savesFolder_ = SavedGamesFolder();
-    Surface->StartLoadingPictures();
-    ShowSettings();
-    scores_->ReportError = [this](const QString& message) { ShowErrorBox(this, message); };
-    // Once the window is up, so the word about it has a place to show.
-    QMetaObject::invokeMethod(
-        this, [this] { Guard([this] { scores_->PickUpUnsaved(this); }); }, Qt::QueuedConnection);
-    if (!random_) random_ = std::make_unique<veltrix::SeededRandom>(veltrix::SeededRandom::ClockSeed());
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -136,10 +133,6 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    FormClose(event);
-}
-
-void MainWindow::FormClose(QCloseEvent* event) {
     // Closing the main window ends the program, also in the middle of a game.
     setAttribute(Qt::WA_DeleteOnClose);
     event->accept();
@@ -147,19 +140,19 @@ void MainWindow::FormClose(QCloseEvent* event) {
 
 void MainWindow::Guard(const std::function<void()>& body) {
     Guarded(this, body);
-    // The timer, the pad's Start button and the pause mark in the menu
+    // The ticks, the pad's Start button and the pause mark in the menu
     // follow the game's state after every command and tick, also one that
     // failed half-way.
-    TimerFollowsState();
-    Input->SetStartButtonWatched(State.Running);
+    TicksFollow();
+    input_->SetStartButtonWatched(state_.Running);
     ShowSettings();
     OfferEndedGame();
 }
 
 void MainWindow::OfferEndedGame() {
-    if (!veltrix::TakeEndedGame(State)) return;
-    const std::int64_t points = State.GamePoints;
-    const int level = State.Level;
+    if (!veltrix::TakeEndedGame(state_)) return;
+    const std::int64_t points = state_.GamePoints;
+    const int level = state_.Level;
     const QString date = QDate::currentDate().toString(Qt::ISODate);
     // After the tick: its frame is shown and the timer stopped before a
     // dialog opens.
@@ -168,9 +161,12 @@ void MainWindow::OfferEndedGame() {
         Qt::QueuedConnection);
 }
 
-void MainWindow::TimerFollowsState() {
-    Timer->SetEnabled(veltrix::TicksRun(State));
-    Timer->SetInterval(State.Interval);
+void MainWindow::TicksFollow() {
+    timer_->Follow(front_->TicksFor(veltrix::TicksRun(state_), state_.Interval));
+}
+
+void MainWindow::SetState(const veltrix::GameState& state) {
+    Guard([&] { state_ = state; });
 }
 
 void MainWindow::SetCaption(const std::string& utf8) {
@@ -178,19 +174,19 @@ void MainWindow::SetCaption(const std::string& utf8) {
 }
 
 void MainWindow::startNewGame() {
-    Guard([this] { veltrix::NewGame(State, Ports()); });
+    Guard([this] { veltrix::NewGame(state_, Ports()); });
 }
 
 void MainWindow::switchSoundOn() {
     Guard([this] {
-        State.Settings.SoundEffects = true;
+        state_.Settings.SoundEffects = true;
         ShowSettings();
     });
 }
 
 void MainWindow::switchSoundOff() {
     Guard([this] {
-        State.Settings.SoundEffects = false;
+        state_.Settings.SoundEffects = false;
         ShowSettings();
     });
 }
@@ -200,7 +196,7 @@ void MainWindow::toggleLevelAdvance() {
     // setting is turned instead and the mark follows it: one click, one turn,
     // whether the command comes from the menu or from a direct call.
     Guard([this] {
-        State.Settings.LevelAdvance = !State.Settings.LevelAdvance;
+        state_.Settings.LevelAdvance = !state_.Settings.LevelAdvance;
         ShowSettings();
     });
 }
@@ -219,25 +215,25 @@ QFileDialog& MainWindow::FileDialog(QFileDialog*& dialog, const char* name, QFil
 
 void MainWindow::saveGame() {
     Guard([this] {
-        RunSaveCommand(FileDialog(SaveDialog, "SaveDialog", QFileDialog::AcceptSave), State,
-                       [this] { TimerFollowsState(); });
+        RunSaveCommand(FileDialog(saveDialog_, "SaveDialog", QFileDialog::AcceptSave), state_,
+                       [this] { TicksFollow(); });
     });
 }
 
 void MainWindow::loadGame() {
     Guard([this] {
-        RunLoadCommand(FileDialog(OpenDialog, "OpenDialog", QFileDialog::AcceptOpen), State,
-                       [this] { TimerFollowsState(); });
+        RunLoadCommand(FileDialog(openDialog_, "OpenDialog", QFileDialog::AcceptOpen), state_,
+                       [this] { TicksFollow(); });
     });
 }
 
 void MainWindow::togglePause() {
     // Like the level item, the mark follows the state, not the click.
-    Guard([this] { veltrix::TogglePause(State, Ports()); });
+    Guard([this] { veltrix::TogglePause(state_, Ports()); });
 }
 
 void MainWindow::showAbout() {
-    Guard([this] { RunAboutCommand(this, About); });
+    Guard([this] { RunAboutCommand(this, about_); });
 }
 
 void MainWindow::showHighScores() {
@@ -250,5 +246,5 @@ void MainWindow::quit() {
 
 void MainWindow::RunTick() {
     // A late tick still moves the serpent by exactly one cell.
-    Guard([this] { veltrix::Tick(State, Ports()); });
+    Guard([this] { veltrix::Tick(state_, Ports()); });
 }

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "core/game/GameState.h"
-#include "core/game/Interfaces.h"
+#include "core/game/GamePorts.h"
 #include "core/game/Random.h"
 
 namespace Ui { class MainWindow; }
@@ -19,30 +19,32 @@ class AboutDialog;
 class GameFront;
 class HighScores;
 
-class MainWindow : public QMainWindow, private veltrix::CaptionInterface {
+class MainWindow : public QMainWindow, private veltrix::CaptionBar {
     Q_OBJECT
 public:
     // Sound and random numbers come from outside so that tests can record them.
-    MainWindow(veltrix::SoundInterface& sound, std::unique_ptr<veltrix::RandomInterface> random = nullptr,
+    MainWindow(veltrix::SoundPlayer& sound, std::unique_ptr<veltrix::RandomSource> random = nullptr,
               QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    veltrix::GameState State;
+    const veltrix::GameState& State() const { return state_; }
+    // Sets up a game as tests need it; the window follows it as after any
+    // command.
+    void SetState(const veltrix::GameState& state);
 
-    GameFront* Front = nullptr;  // whether the game is in front: ticks and keys ask it
-    GameSurface* Surface = nullptr;
-    TickTimer* Timer = nullptr;
-    InputReader* Input = nullptr;
-    // Both made at the first load or save.
-    QFileDialog* OpenDialog = nullptr;
-    QFileDialog* SaveDialog = nullptr;
-    AboutDialog* About = nullptr;
+    const GameFront& Front() const { return *front_; }
+    GameSurface& Surface() { return *surface_; }
+    const TickTimer& Timer() const { return *timer_; }
+    // Both made at the first load or save; null until then.
+    const QFileDialog* OpenDialog() const { return openDialog_; }
+    const QFileDialog* SaveDialog() const { return saveDialog_; }
+    // Null while the About box is not open.
+    const AboutDialog* About() const { return about_; }
 
     // The high-score table, its file read at the first game over or showing.
     HighScores& Scores() { return *scores_; }
 
     QAction* Item(const char* name) const;
-    veltrix::GamePorts Ports();
 
 public slots:
     void startNewGame();
@@ -70,22 +72,34 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void FormCreate();
-    void FormClose(QCloseEvent* event);
+    veltrix::GamePorts Ports();
+    // Runs a command or a tick; then everything that shows the game's state
+    // follows it, also after one that failed half-way.
     void Guard(const std::function<void()>& body);
-    // Ticks on or off and their pace, as the game's state has them.
-    void TimerFollowsState();
+    // The one question whether ticks come, asked after every command and
+    // tick and whenever the game's front changes: the game's state says
+    // whether they run and at what pace, the front whether something holds
+    // them. The timer is told the answer.
+    void TicksFollow();
     // A game that has just ended is offered to the high-score table once,
     // queued after the tick or command that ended it.
     void OfferEndedGame();
-    // The menu's check marks follow State.Settings and State.Paused.
+    // The menu's check marks follow the settings and the pause.
     void ShowSettings();
     void StartFailure(const QString& message);
     QFileDialog& FileDialog(QFileDialog*& dialog, const char* name, QFileDialog::AcceptMode mode);
 
     std::unique_ptr<Ui::MainWindow> ui;
-    veltrix::SoundInterface& sound_;
-    std::unique_ptr<veltrix::RandomInterface> random_;
+    veltrix::GameState state_;
+    GameFront* front_ = nullptr;  // whether the game is in front: ticks and keys wait for it
+    GameSurface* surface_ = nullptr;
+    TickTimer* timer_ = nullptr;
+    InputReader* input_ = nullptr;
+    QFileDialog* openDialog_ = nullptr;
+    QFileDialog* saveDialog_ = nullptr;
+    AboutDialog* about_ = nullptr;
+    veltrix::SoundPlayer& sound_;
+    std::unique_ptr<veltrix::RandomSource> random_;
     std::unique_ptr<HighScores> scores_;
     bool startFailed_ = false;
     bool iconSet_ = false;

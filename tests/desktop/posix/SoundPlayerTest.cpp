@@ -28,6 +28,7 @@
 #include <thread>
 
 #include "GameDoubles.h"
+#include "WindowGame.h"
 #include "desktop/devices/SdlJoystick.h"
 #include "desktop/devices/SdlRuntime.h"
 #include "desktop/devices/SdlSound.h"
@@ -220,10 +221,9 @@ TEST_F(SoundPlayer, SwitchingSoundOffLetsThePlayingEffectFinish) {
     const auto samples = DeviceSamples(dir.path(), [&](SdlSound& sound) {
         MainWindow form{sound};
         form.Item("newGameAction")->trigger();
-        form.State.Running = false;  // no ticks: no other effect
-        form.Timer->SetEnabled(false);
+        veltrix::testing::StopTicks(form);  // no ticks: no other effect
         form.Item("soundOffAction")->trigger();
-        EXPECT_FALSE(form.State.Settings.SoundEffects);
+        EXPECT_FALSE(form.State().Settings.SoundEffects);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !sound.Playing(); }, 10000));
     });
     EXPECT_EQ(CountOf(samples, 1100), frames * 2);

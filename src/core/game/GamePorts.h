@@ -10,10 +10,18 @@ namespace veltrix {
 // The pictures by name; the values are their places in the sprite set.
 enum PictureIndex : int { PictureBody = 0, PictureFood = 1, PictureBackground = 2 };
 
+// A colour by its red, green and blue parts.
+struct Rgb {
+    std::uint8_t Red = 0;
+    std::uint8_t Green = 0;
+    std::uint8_t Blue = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
 // Text is drawn without a background box, over what is already there.
 struct TextStyle {
     std::string FontName;
-    std::uint32_t Colour = 0;  // 0x00BBGGRR: red in the low byte
+    Rgb Colour;
     int PointSize = 0;         // points at 96 dpi
     bool Bold = false;
     // When set, (x, y) names the centre of the text's line rather than its
@@ -22,9 +30,9 @@ struct TextStyle {
 };
 
 // The back buffer the rules compose a frame on, and its presentation.
-class SurfaceInterface {
+class DrawingSurface {
 public:
-    virtual ~SurfaceInterface() = default;
+    virtual ~DrawingSurface() = default;
     // Fills the whole back buffer black.
     virtual void Clear() = 0;
     // A picture with its top-left corner at (x, y); parts off the surface
@@ -38,9 +46,9 @@ public:
 
 enum class SoundEffect { Start, Eat, Level, GameOver };
 
-class SoundInterface {
+class SoundPlayer {
 public:
-    virtual ~SoundInterface() = default;
+    virtual ~SoundPlayer() = default;
     // Returns at once; a new effect replaces one still playing.
     virtual void Play(SoundEffect effect) = 0;
 };
@@ -53,33 +61,33 @@ struct DirectionStates {
     friend bool operator==(const DirectionStates&, const DirectionStates&) = default;
 };
 
-class InputInterface {
+class Controls {
 public:
-    virtual ~InputInterface() = default;
+    virtual ~Controls() = default;
     // Reads every device once; no queue of past presses.
     virtual DirectionStates Poll() = 0;
 };
 
-class CaptionInterface {
+class CaptionBar {
 public:
-    virtual ~CaptionInterface() = default;
+    virtual ~CaptionBar() = default;
     virtual void SetCaption(const std::string& utf8) = 0;
 };
 
-class RandomInterface {
+class RandomSource {
 public:
-    virtual ~RandomInterface() = default;
+    virtual ~RandomSource() = default;
     // Uniform integer in 0 .. range-1.
     virtual int Next(int range) = 0;
 };
 
 // Everything the rules talk to during a command or a tick.
 struct GamePorts {
-    SurfaceInterface& Surface;
-    SoundInterface& Sound;
-    InputInterface& Input;
-    CaptionInterface& Caption;
-    RandomInterface& Random;
+    DrawingSurface& Surface;
+    SoundPlayer& Sound;
+    Controls& Input;
+    CaptionBar& Caption;
+    RandomSource& Random;
 };
 
 } // namespace veltrix
