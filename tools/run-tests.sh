@@ -95,12 +95,14 @@ stage_fuzz() {
 stage_windows() {
   echo "== The Windows build, its package and its tests under Wine"
   local junit=$results/windows.xml
-  # package.sh builds first; the package tests check what it makes.
+  # package.sh builds the preset windows first; the package tests check what
+  # it makes.
   if ! JOBS=$jobs bash "$top/tools/windows/package.sh"; then
     broken+=("the Windows build or its packages")
     return
   fi
-  ctest --test-dir "$top/build-windows" -j"$jobs" --output-on-failure --output-junit "$junit"
+  rm -f "$junit"
+  ctest --preset windows -j"$jobs" --output-junit "$junit"
   add_counts "$junit" $? "the Windows build"
 }
 stages=(stage_default stage_sanitize stage_soak stage_fuzz stage_windows)

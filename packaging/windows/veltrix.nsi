@@ -4,9 +4,9 @@
 ; (as the folder page does, one holding other programs' files gets a Veltrix
 ; folder inside it).
 ;
-; tools/windows/package.sh builds it and hands in VERSION, HOME_PAGE, ICON,
-; OUTFILE and the two lists of tools/windows/nsis-lists.sh: INSTALL_LIST,
-; the files, and UNINSTALL_LIST, the same files and their folders to remove.
+; CPack's NSIS generator (packaging/windows/CMakeLists.txt) fills in the
+; version, the home page, the icon, the folder of the files to install and
+; the list of those files and their folders for the uninstaller to remove.
 
 Unicode true
 ; The 64-bit stub: the program is 64-bit, and so are Program Files and the
@@ -15,6 +15,11 @@ Target amd64-unicode
 SetCompressor /SOLID lzma
 ManifestDPIAware true
 
+!define VERSION "@CPACK_PACKAGE_VERSION@"
+!define HOME_PAGE "@CPACK_NSIS_URL_INFO_ABOUT@"
+!define ICON "@CPACK_NSIS_MUI_ICON@"
+; The files to install, as the install rules lay them out.
+!define INST_DIR "@CPACK_TEMPORARY_DIRECTORY@"
 !define NAME "Veltrix"
 !define PUBLISHER "The Veltrix developers"
 !define PROGRAM "veltrix.exe"
@@ -25,7 +30,7 @@ ManifestDPIAware true
 !define MARK "veltrix-install.ini"
 
 Name "${NAME}"
-OutFile "${OUTFILE}"
+OutFile "@CPACK_TOPLEVEL_DIRECTORY@/@CPACK_OUTPUT_FILE_NAME@"
 BrandingText "${NAME} ${VERSION}"
 
 !define MULTIUSER_EXECUTIONLEVEL Highest
@@ -188,7 +193,8 @@ FunctionEnd
 
 Section "${NAME}"
   SectionIn RO
-  !include "${INSTALL_LIST}"
+  SetOutPath "$INSTDIR"
+  @CPACK_NSIS_FULL_INSTALL@
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
   WriteINIStr "$INSTDIR\${MARK}" "${NAME}" "Uninstaller" "${UNINSTALLER}"
   WriteINIStr "$INSTDIR\${MARK}" "${NAME}" "Version" "${VERSION}"
@@ -218,7 +224,8 @@ Section "Uninstall"
   ; Only what was installed: saved games in the install folder (its saves
   ; folder) and under %APPDATA%\Veltrix stay, and so does the folder
   ; holding them.
-  !include "${UNINSTALL_LIST}"
+@CPACK_NSIS_DELETE_FILES@
+@CPACK_NSIS_DELETE_DIRECTORIES@
   Delete "$INSTDIR\${MARK}"
   Delete "$INSTDIR\${UNINSTALLER}"
   RMDir "$INSTDIR"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the game and its tests for 64-bit Windows into build-windows/, on the
-# Qt and SDL of tools/windows/toolchain.sh (built first when missing). Tests
-# run under Wine through tools/windows/wine-run.sh: ctest --test-dir build-windows
+# Builds the game and its tests for 64-bit Windows into build-windows/ (the
+# preset windows of CMakePresets.json), on the Qt and SDL of
+# tools/windows/toolchain.sh (built first when missing). Tests run under Wine
+# through tools/windows/wine-run.sh: ctest --preset windows
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
@@ -13,10 +14,10 @@ if [[ -z ${VELTRIX_BUILD_WINDOWS_LOCKED:-} ]]; then
   flock 7
   export VELTRIX_BUILD_WINDOWS_LOCKED=1
 fi
-prefix=$(bash "$here/toolchain.sh")
-cmake -S "$top" -B "$top/build-windows" -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON \
-  -DVELTRIX_WINDOWS_PREFIX="$prefix" \
-  -DCMAKE_CROSSCOMPILING_EMULATOR="$here/wine-run.sh;--path;$prefix/bin" >/dev/null
-cmake --build "$top/build-windows" -j"${JOBS:-$(nproc)}"
+# The preset takes the toolchain from here: its folder's name changes with
+# what it is built from.
+VELTRIX_WINDOWS_PREFIX=$(bash "$here/toolchain.sh")
+export VELTRIX_WINDOWS_PREFIX
+cd "$top"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j"${JOBS:-$(nproc)}"
