@@ -485,6 +485,28 @@ TEST(MainWindowTicks, ErrorInsideATickIsShownAndTheNextTickRuns) {
     StopTicks(window);
 }
 
+// A tick that falls due as a message box opens, before the front has said
+// that the box holds the ticks, waits with the rest and stops the timer.
+TEST(MainWindowTicks, ATickDueAsAMessageBoxOpensWaits) {
+    RecordingSound sound;
+    MainWindow window{sound};
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.Item("newGameAction")->trigger();
+    const veltrix::Cell head = window.State().Serpent.Body[1];
+    QMessageBox box(QMessageBox::Information, "Veltrix", "held", QMessageBox::Ok, &window);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+    window.RunTick();
+    EXPECT_EQ(window.State().Serpent.Body[1], head) << "the serpent moved behind the box";
+    EXPECT_FALSE(window.Timer().Ticking());
+    box.close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(window.State().Serpent.Body[1] == head); }, 5000))
+        << "no tick after the box closed";
+    StopTicks(window);
+}
+
 // The surface cannot be made at the first showing, before the event loop
 // runs: after the error box the program ends with status 1.
 TEST(MainWindowStart, SurfaceThatCannotBeMadeEndsTheProgramWithStatusOne) {

@@ -245,6 +245,12 @@ void MainWindow::quit() {
 }
 
 void MainWindow::RunTick() {
+    // A menu or dialog that has just opened holds the ticks before the front
+    // has said so: this tick waits with the rest.
+    if (front_->TicksHeld() || !front_->ApplicationActive()) {
+        TicksFollow();
+        return;
+    }
     // A late tick still moves the serpent by exactly one cell.
     Guard([this] { veltrix::Tick(state_, Ports()); });
 }
