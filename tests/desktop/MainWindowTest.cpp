@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <functional>
 #include <vector>
 #include <stdexcept>
@@ -486,7 +488,7 @@ TEST(MainWindowTicks, ErrorInsideATickIsShownAndTheNextTickRuns) {
 }
 
 // A tick that falls due as a message box opens, before the front has said
-// that the box holds the ticks, waits with the rest and stops the timer.
+// that the box holds the ticks, waits with the rest.
 TEST(MainWindowTicks, ATickDueAsAMessageBoxOpensWaits) {
     RecordingSound sound;
     MainWindow window{sound};
@@ -495,10 +497,12 @@ TEST(MainWindowTicks, ATickDueAsAMessageBoxOpensWaits) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     window.Item("newGameAction")->trigger();
     const veltrix::Cell head = window.State().Serpent.Body[1];
+    // The first tick is overdue before the box shows and anything is heard of it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2 * veltrix::StartInterval));
     QMessageBox box(QMessageBox::Information, "Veltrix", "held", QMessageBox::Ok, &window);
     box.setWindowModality(Qt::ApplicationModal);
     box.show();
-    window.RunTick();
+    QTest::qWait(3 * veltrix::StartInterval);
     EXPECT_EQ(window.State().Serpent.Body[1], head) << "the serpent moved behind the box";
     EXPECT_FALSE(window.Timer().Ticking());
     box.close();

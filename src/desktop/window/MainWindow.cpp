@@ -65,7 +65,17 @@ MainWindow::MainWindow(veltrix::SoundPlayer& sound, std::unique_ptr<veltrix::Ran
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     connect(surface_, &GameSurface::InitializationFailed, this, &MainWindow::StartFailure);
 
-    timer_ = new TickTimer([this] { RunTick(); }, this);
+    timer_ = new TickTimer(
+        [this] {
+            // A menu or dialog that has just opened holds the ticks before the
+            // front has said so: this tick waits with the rest.
+            if (front_->TicksHeld()) {
+                TicksFollow();
+                return;
+            }
+            RunTick();
+        },
+        this);
     timer_->setObjectName("Timer");
     connect(front_, &GameFront::Changed, this, &MainWindow::TicksFollow);
     TicksFollow();
@@ -245,12 +255,6 @@ void MainWindow::quit() {
 }
 
 void MainWindow::RunTick() {
-    // A menu or dialog that has just opened holds the ticks before the front
-    // has said so: this tick waits with the rest.
-    if (front_->TicksHeld() || !front_->ApplicationActive()) {
-        TicksFollow();
-        return;
-    }
     // A late tick still moves the serpent by exactly one cell.
     Guard([this] { veltrix::Tick(state_, Ports()); });
 }
