@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The Debian package: built by CPack, checked by lintian, unpacked into a
-# scratch root and played from an unrelated folder as a new player would:
-# the window shows, a new game plays its start effect, a save lands in the
-# player's own data folder, and Qt's dialogs follow a Chinese locale.
+# The Debian package: built by CPack, checked by lintian, its desktop files
+# looked over, unpacked into a scratch root and played from an unrelated
+# folder as a new player would: the window shows, a new game plays its start
+# effect, a save lands in the player's own data folder, and Qt's dialogs
+# follow a Chinese locale.
 #   package.sh <build/veltrix>
 source "$(dirname "$0")/../smoke/common.bash"
 build=$BUILD_DIR
@@ -24,6 +25,20 @@ root=$WORK/root
 dpkg-deb -x "$deb" "$root"
 launcher=$root/usr/games/veltrix
 [[ -x "$launcher" ]] || fail "no start command in the package"
+
+# Saved games are a file type of the desktop: the type, its icons and the
+# entry that opens it are in the package, and the desktop's own triggers on
+# their folders (shared-mime-info's, desktop-file-utils') register them, so
+# the package has no scripts of its own.
+for file in usr/share/mime/packages/org.veltrix_game.Veltrix.xml \
+  usr/share/icons/hicolor/{32x32,48x48,64x64,128x128,256x256}/mimetypes/application-x-veltrix-saved-game.png; do
+  [[ -f "$root/$file" ]] || fail "no $file in the package"
+done
+entry=$root/usr/share/applications/org.veltrix_game.Veltrix.desktop
+grep -qxF 'Exec=veltrix %f' "$entry" || fail "the package's menu entry does not pass the file: $(grep ^Exec "$entry")"
+grep -qxF 'MimeType=application/x-veltrix-saved-game;' "$entry" || fail "the package's menu entry opens no saved games"
+scripts=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E '(pre|post)(inst|rm)$' || true)
+[[ -z "$scripts" ]] || fail "the package has maintainer scripts: $scripts"
 
 start_display
 home=$WORK/home
