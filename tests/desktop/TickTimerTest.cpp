@@ -187,7 +187,8 @@ TEST_F(TickTimerTest, TicksGoOnUnderTheGamesOwnModalDialog) {
         QDialog about(&window);
         QTimer::singleShot(0, &about, [&] {
             const int before = ticks;
-            QTest::qWaitFor([&] { return ticks >= before + 3; }, Patience);
+            // Checked below through the count, whether or not the wait ran out.
+            (void)QTest::qWaitFor([&] { return ticks >= before + 3; }, Patience);
             ticksUnderDialog = ticks - before;
             about.accept();
         });
