@@ -1,4 +1,5 @@
-// Draws the game's pictures and the program icon into assets/.
+// Draws the game's pictures, the program icon and the saved-game file icon
+// into assets/.
 // Everything is procedural with fixed seeds, so the output is the same on
 // every run; tweak the numbers here and run it again:
 //   cmake --build build --target make_pictures && build/make_pictures assets
@@ -356,6 +357,123 @@ QImage LargeIcon(int size) {
     return icon;
 }
 
+// ---- saved-game file icon --------------------------------------------
+
+// A sheet of paper with its top right corner folded over, carrying a small
+// coiled serpent in the game's colours: the file manager shows it for
+// saved games, so it must read as a document first and as the game second.
+// Drawn on the same 32-unit grid as the program icon.
+void PaintSavedGameIcon(QPainter& p, bool small) {
+
+    constexpr double left = 4.5, top = 1.5, right = 27.5, bottom = 30.5, fold = 7.0;
+    QPainterPath sheet;
+    sheet.moveTo(left, top);
+    sheet.lineTo(right - fold, top);
+    sheet.lineTo(right, top + fold);
+    sheet.lineTo(right, bottom);
+    sheet.lineTo(left, bottom);
+    sheet.closeSubpath();
+    // A soft shadow down and to the right lifts the sheet off any background.
+    if (!small)
+        p.fillPath(sheet.translated(0.6, 0.6), QColor(0, 0, 0, 60));
+    QLinearGradient paper(left, top, right, bottom);
+    paper.setColorAt(0.0, QColor(255, 255, 250));
+    paper.setColorAt(1.0, QColor(226, 226, 212));
+    p.setBrush(paper);
+    p.setPen(QPen(QColor(70, 70, 60), 1.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    p.drawPath(sheet);
+
+    QPainterPath flap;
+    flap.moveTo(right - fold, top);
+    flap.lineTo(right - fold, top + fold);
+    flap.lineTo(right, top + fold);
+    flap.closeSubpath();
+    p.setBrush(QColor(200, 200, 180));
+    p.drawPath(flap);
+
+    // The serpent: one and a half square turns around its head, the body
+    // olive with darker bands as on the program icon.
+    QPainterPath spine;
+    spine.moveTo(9.5, 22.0);
+    spine.lineTo(9.5, 13.5);
+    spine.lineTo(22.5, 13.5);
+    spine.lineTo(22.5, 26.5);
+    spine.lineTo(14.5, 26.5);
+    spine.lineTo(14.5, 22.5);
+    const double thickness = small ? 3.0 : 2.6;
+    auto stroke = [&](const QColor& colour, double width, Qt::PenCapStyle cap) {
+        QPen pen{colour};
+        pen.setWidthF(width);
+        pen.setCapStyle(cap);
+        pen.setJoinStyle(Qt::MiterJoin);
+        p.strokePath(spine, pen);
+    };
+    stroke(QColor(24, 28, 6), thickness + (small ? 2.0 : 1.4), Qt::RoundCap);
+    stroke(QColor(128, 128, 0), thickness, Qt::RoundCap);
+    if (!small)
+        stroke(QColor(214, 206, 72), thickness * 0.3, Qt::RoundCap);
+    QPen bands{QColor(82, 96, 10)};
+    bands.setWidthF(small ? 1.0 : thickness * 0.55);
+    bands.setCapStyle(Qt::FlatCap);
+    bands.setJoinStyle(Qt::MiterJoin);
+    bands.setDashPattern(small ? QList<qreal>{1.0, 2.0} : QList<qreal>{0.8 / bands.widthF(), 1.6 / bands.widthF()});
+    p.strokePath(spine, bands);
+
+    // Head at the inner end, looking up into the coil, with purple eyes.
+    p.setPen(QPen(QColor(24, 28, 6), small ? 1.0 : 0.7));
+    p.setBrush(QColor(140, 138, 16));
+    const QRectF head = small ? QRectF(12.0, 18.0, 5.0, 4.0) : QRectF(12.0, 17.5, 5.0, 5.0);
+    p.drawRoundedRect(head, small ? 1.0 : 1.8, small ? 1.0 : 1.8);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(128, 0, 128));
+    if (small) {
+        p.drawRect(QRectF(13.0, 19.0, 1.0, 1.0));
+        p.drawRect(QRectF(15.0, 19.0, 1.0, 1.0));
+    } else {
+        p.drawEllipse(QRectF(12.7, 18.4, 1.6, 1.6));
+        p.drawEllipse(QRectF(14.7, 18.4, 1.6, 1.6));
+        // Forked tongue towards the food.
+        QPen tongue{QColor(180, 20, 20)};
+        tongue.setWidthF(0.5);
+        p.setPen(tongue);
+        p.setBrush(Qt::NoBrush);
+        QPainterPath fork;
+        fork.moveTo(14.5, 17.3);
+        fork.lineTo(14.5, 16.4);
+        fork.lineTo(13.8, 15.7);
+        fork.moveTo(14.5, 16.4);
+        fork.lineTo(15.2, 15.7);
+        p.drawPath(fork);
+    }
+    // The food it is about to eat, a grey stone block.
+    p.setPen(QPen(QColor(40, 40, 40), small ? 1.0 : 0.6));
+    p.setBrush(QColor(170, 168, 160));
+    p.drawRect(small ? QRectF(18.0, 18.0, 2.0, 2.0) : QRectF(17.5, 17.5, 2.0, 2.0));
+}
+
+QImage SavedGameIcon(int size) {
+    // Fewer, bolder details where pixels are scarce; at 32 pixels drawn eight
+    // times larger and sampled at pixel centres so lines stay on the grid,
+    // like the program icon.
+    const bool small = size < 64;
+    const int zoom = size == 32 ? 8 : 1;
+    QImage canvas(size * zoom, size * zoom, QImage::Format_ARGB32);
+    canvas.fill(Qt::transparent);
+    {
+        QPainter p(&canvas);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.scale(size * zoom / 32.0, size * zoom / 32.0);
+        PaintSavedGameIcon(p, small);
+    }
+    if (zoom == 1)
+        return canvas;
+    QImage icon(size, size, QImage::Format_ARGB32);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            icon.setPixel(x, y, canvas.pixel(x * zoom + zoom / 2, y * zoom + zoom / 2));
+    return icon;
+}
+
 bool Save(const QImage& image, const QString& folder, const char* name) {
     const QString path = folder + QLatin1Char('/') + QLatin1String(name);
     if (!image.save(path, "PNG")) {
@@ -377,6 +495,10 @@ int main(int argc, char** argv) {
     for (const int size : {48, 64, 128, 256}) {
         const std::string name = "icon-" + std::to_string(size) + ".png";
         ok = ok && Save(LargeIcon(size), folder, name.c_str());
+    }
+    for (const int size : {32, 48, 64, 128, 256}) {
+        const std::string name = "saved-game-icon-" + std::to_string(size) + ".png";
+        ok = ok && Save(SavedGameIcon(size), folder, name.c_str());
     }
     return ok ? 0 : 1;
 }
