@@ -50,6 +50,35 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>用法：veltrix [进度文件]
+启动 Veltrix 贪吃蛇游戏；给出进度文件（.savl）时，读取该进度并继续游戏。
+
+  --help     显示本说明并退出
+  --version  显示版本并退出
+</source>
+        <translation>Usage: veltrix [SAVED-GAME]
+Starts the Veltrix serpent game; given a saved game (.savl), loads it and plays on.
+
+  --help     show this help and exit
+  --version  show the version and exit
+</translation>
+    </message>
+    <message>
+        <source>veltrix：只能读取一个进度文件，多余的是“%1”（见 veltrix --help）
+</source>
+        <translation>veltrix: only one saved game can be loaded; “%1” is one too many (see veltrix --help)
+</translation>
+    </message>
+    <message>
+        <source>veltrix：无法识别的选项“%1”（见 veltrix --help）
+</source>
+        <translation>veltrix: unknown option “%1” (see veltrix --help)
+</translation>
+    </message>
+</context>
+<context>
     <name>ErrorBox</name>
     <message>
         <source>Unknown error</source>
@@ -118,7 +147,7 @@ It stays as it is. For now the game shows the table as it last read it, and new 
     </message>
     <message>
         <source>这局的成绩先留在本次运行中，下次写入高分榜时一并写入。</source>
-        <translation>This game's row is kept and goes into the file with the next change of the table while Veltrix runs.</translation>
+        <translation>This game&apos;s row is kept and goes into the file with the next change of the table while Veltrix runs.</translation>
     </message>
     <message>
         <source>高分榜没有清空。</source>

@@ -214,6 +214,47 @@ TEST_P(SavesErrorBox, ShowsTheFileErrorAndKeepsTheGamePaused) {
     EXPECT_EQ(state.Serpent.Body, RunningGame().Serpent.Body);
 }
 
+struct GivenFileCase {
+    const char* name;
+    const char* file;
+    const char* box;  // empty: loaded
+};
+void PrintTo(const GivenFileCase& c, std::ostream* os) { *os << c.name; }
+
+class SavesGivenFile : public SavesDialogs, public ::testing::WithParamInterface<GivenFileCase> {};
+
+// A file opened from the file manager or the command line loads without a
+// dialog, with the load command's checks and boxes; one that fails leaves
+// the game as the program started it.
+TEST_P(SavesGivenFile, LoadsLikeAChosenFile) {
+    const GivenFileCase& c = GetParam();
+    Put("一局 游戏.savl", "$50\r\n120\r\n4\r\n1\r\n0\r\n25\r\n4\r\n75\r\n100\r\n");
+    Put("letters.savl", "100\r\nten\r\n");
+    veltrix::GameState state;  // as at start: no game
+    Player player(state, {});
+    Guarded(nullptr, [&] { RunLoadCommand(QDir(Folder()).filePath(QString::fromUtf8(c.file)), state); });
+    if (*c.box == '\0') {
+        EXPECT_TRUE(player.seen.empty());
+        EXPECT_TRUE(state.Running);
+        EXPECT_EQ(state.Interval, 80u);
+        EXPECT_EQ(state.Score, 120);
+        EXPECT_EQ(state.Serpent.Body[1], (veltrix::Cell{75, 100}));
+        return;
+    }
+    EXPECT_EQ(player.seen, (std::vector<std::string>{std::string("box: ") + c.box}));
+    EXPECT_FALSE(state.Running);
+    EXPECT_EQ(state.Interval, veltrix::GameState{}.Interval);
+    EXPECT_EQ(state.Score, 0);
+    EXPECT_EQ(state.Serpent.Length, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SavesGiven, SavesGivenFile,
+    ::testing::Values(GivenFileCase{"Good", "一局 游戏.savl", ""},
+                      GivenFileCase{"Missing", "missing.savl", "File not found."},
+                      GivenFileCase{"Letters", "letters.savl", "Invalid numeric input."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(
     SavesBoxes, SavesErrorBox,
     ::testing::Values(BoxCase{"LoadMissing", QFileDialog::AcceptOpen, "missing", "File not found."},

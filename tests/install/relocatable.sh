@@ -27,12 +27,15 @@ if grep -rlF -e "$build" -e "$source" "$prefix" --exclude='*.png' --exclude='*.w
   fail "installed files name the build or source folder"
 fi
 
-# The start command runs the program from the data folder: a stand-in
-# program beside it reports where it was started.
+# The start command runs the program from the data folder and says where
+# the player started it, for a relative path on its command line: a
+# stand-in program beside it reports both.
 moved=$work/moved
 mv "$prefix" "$moved"
-printf '#!/bin/sh\npwd\n' >"$moved/libexec/veltrix/veltrix"
-started_in=$(cd / && "$moved/games/veltrix")
+printf '#!/bin/sh\npwd\nprintf "%%s\\n" "$VELTRIX_START_FOLDER"\n' >"$moved/libexec/veltrix/veltrix"
+mkdir -p "$work/a folder"
+{ read -r started_in; read -r started_from; } < <(cd "$work/a folder" && "$moved/games/veltrix")
 [[ "$started_in" == "$moved/share/games/veltrix" ]] || fail "started in '$started_in'"
+[[ "$started_from" == "$work/a folder" ]] || fail "the program was told it was started from '$started_from'"
 [[ -f "$started_in/sounds/begin.wav" ]] || fail "no sounds folder where the game starts"
 echo "relocatable install passes"

@@ -96,3 +96,7 @@ void RunSaveCommand(QFileDialog& dialog, veltrix::GameState& state, const std::f
 void RunLoadCommand(QFileDialog& dialog, veltrix::GameState& state, const std::function<void()>& held) {
     veltrix::LoadCommand(Chooser(dialog, held), state);
 }
+
+void RunLoadCommand(const QString& path, veltrix::GameState& state) {
+    veltrix::LoadCommand([&path] { return std::optional<std::string>(PathForFileCode(path)); }, state);
+}

@@ -35,3 +35,8 @@ std::optional<std::string> RunSavedGameDialog(QFileDialog& dialog);
 // leaves the game held.
 void RunSaveCommand(QFileDialog& dialog, veltrix::GameState& state, const std::function<void()>& held);
 void RunLoadCommand(QFileDialog& dialog, veltrix::GameState& state, const std::function<void()>& held);
+
+// The load command with its file given, not asked for: a saved game opened
+// from the file manager or named on the command line. The same checks,
+// errors and state afterwards as a load from the dialog.
+void RunLoadCommand(const QString& path, veltrix::GameState& state);

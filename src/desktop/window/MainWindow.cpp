@@ -237,6 +237,10 @@ void MainWindow::loadGame() {
     });
 }
 
+void MainWindow::loadGameFile(const QString& path) {
+    Guard([&] { RunLoadCommand(path, state_); });
+}
+
 void MainWindow::togglePause() {
     // Like the level item, the mark follows the state, not the click.
     Guard([this] { veltrix::TogglePause(state_, Ports()); });

@@ -53,6 +53,8 @@ public slots:
     void toggleLevelAdvance();
     void saveGame();
     void loadGame();
+    // Loads `path` as the load command loads a chosen file.
+    void loadGameFile(const QString& path);
     // The player's pause and resume: the menu item, its keys and a pad's Start.
     void togglePause();
     void showAbout();
