@@ -78,12 +78,12 @@ start_caption='Veltrix(多媒体版)    得分:0    第1关'
 unreachable_table "$(unix_path "$(expand %APPDATA%)")/Veltrix/scores"
 
 # Opens the saved game as Explorer would for an install for ROOT (given its
-# FOLDER), with sound going to a file, and checks that the game loads it and
-# plays both effects from its sound files: their 0.11 s and 0.96 s, where
-# the short chime that stands in for a file the game could not find would
-# make two of 0.18 s.
+# FOLDER), with sound going to a file, and checks that the game loads it,
+# ends at the wall, and plays both effects from its sound files: their
+# 0.11 s and 0.96 s, where the short chime that stands in for a file the
+# game could not find would make two of about 0.15 s.
 open_saved_game() {
-  local what=$1 root=$2 folder=$3 command program window heard i
+  local what=$1 root=$2 folder=$3 command program window heard previous steady i
   local audio=$scratch/audio-$root.raw
   rm -f "$audio"
   local sound=(SDL_AUDIODRIVER=disk "SDL_DISKAUDIOFILE=Z:${audio//\//\\}")
@@ -96,7 +96,7 @@ open_saved_game() {
     command=$(reg_data "HKCU\\$classes\\$progid\\shell\\open\\command")
     program=$(sed -n 's/^"\([^"]*\)" "%1"$/\1/p' <<<"$command")
     [[ -n $program ]] || { fail "$what: the open command '$command' is not \"PROGRAM\" \"%1\""; return; }
-    # %1 is the file; the shell starts the program in the file's folder.
+    # %1 is the file; Explorer starts the program in the file's folder.
     (cd "$(dirname "$saved")" && exec "${in_locale[@]}" "${sound[@]}" timeout -k 5 180 wine "$program" "$saved_win") \
       >"$scratch/game.log" 2>&1 &
   fi
@@ -115,11 +115,16 @@ open_saved_game() {
     return
   fi
   echo "$what: opening $saved_win started the game with it loaded: '$loaded_caption'"
-  heard=0
-  for i in $(seq 60); do
-    heard=$(sound_total "$audio")
-    awk -v s="$heard" 'BEGIN { exit !(s > 0.9) }' && break
-    sleep 0.25
+  # The game-over effect starts with the game-over picture; the sound is
+  # all there once the total stops growing.
+  WINDOW=$window
+  await_game_over shot_drawing_area "$scratch/field.png" 40 0.5 ||
+    fail "$what: the loaded game did not end at the top wall ($RED red pixels of GAME OVER!)"
+  heard=$(sound_total "$audio") previous="" steady=0
+  for i in $(seq 40); do
+    sleep 0.5
+    previous=$heard heard=$(sound_total "$audio")
+    if [[ $heard == "$previous" ]]; then ((++steady >= 2)) && break; else steady=0; fi
   done
   if awk -v s="$heard" 'BEGIN { exit !(s > 0.9 && s < 1.4) }'; then
     echo "$what: the game played $heard s of sound, its eating and game-over effects"
