@@ -28,6 +28,14 @@ ManifestDPIAware true
 ; Written beside the uninstaller: it tells a folder of this game's, from any
 ; install, even one whose "Apps & features" entry is gone.
 !define MARK "veltrix-install.ini"
+; Saved games open in the game from Explorer. SHCTX\Software\Classes is
+; HKLM's for every user, HKCU's for one.
+!define CLASSES "Software\Classes"
+!define EXTENSION ".savl"
+!define PROGID "Veltrix.SavedGame"
+!define TYPE_NAME "Veltrix saved game"
+; The program's second icon (resource 2, veltrix.rc.in).
+!define FILE_ICON_INDEX 1
 
 Name "${NAME}"
 OutFile "@CPACK_TOPLEVEL_DIRECTORY@/@CPACK_OUTPUT_FILE_NAME@"
@@ -74,6 +82,37 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "Copyright 2026 ${PUBLISHER}"
 
 Var GivenFolder
+
+; The shell rereads the file types, so Explorer shows the new icon and
+; opens the files at once.
+!macro TellShellTypesChanged
+  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
+!macroend
+
+; 1 when .savl may be made to open in the game: no other program is its
+; default where this install writes, nor, for one player's install, for
+; every user of the machine. Another program's stays the default; the game
+; is still offered under "Open with".
+Function MayOwnExtension
+  Push $0
+  Push $1
+  StrCpy $1 1
+  ReadRegStr $0 SHCTX "${CLASSES}\${EXTENSION}" ""
+  ${If} $0 != ""
+  ${AndIf} $0 != "${PROGID}"
+    StrCpy $1 0
+  ${EndIf}
+  ${If} $MultiUser.InstallMode == "CurrentUser"
+    ReadRegStr $0 HKLM "${CLASSES}\${EXTENSION}" ""
+    ${If} $0 != ""
+    ${AndIf} $0 != "${PROGID}"
+      StrCpy $1 0
+    ${EndIf}
+  ${EndIf}
+  Exch $1
+  Exch
+  Pop $0
+FunctionEnd
 
 ; A folder as Windows spells it in full, without a closing backslash, so
 ; that two names of one folder compare equal. (A drive's root never comes:
@@ -218,6 +257,21 @@ Section "${NAME}"
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
   IntFmt $0 "0x%08X" $0
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" $0
+
+  ; Saved games: their type, icon and open command, the game offered under
+  ; "Open with", and the default where no other program is. The player's
+  ; own choice in Explorer (FileExts\.savl\UserChoice) outranks all of this
+  ; and is never touched.
+  WriteRegStr SHCTX "${CLASSES}\${PROGID}" "" "${TYPE_NAME}"
+  WriteRegStr SHCTX "${CLASSES}\${PROGID}\DefaultIcon" "" '"$INSTDIR\${PROGRAM}",${FILE_ICON_INDEX}'
+  WriteRegStr SHCTX "${CLASSES}\${PROGID}\shell\open\command" "" '"$INSTDIR\${PROGRAM}" "%1"'
+  WriteRegStr SHCTX "${CLASSES}\${EXTENSION}\OpenWithProgids" "${PROGID}" ""
+  Call MayOwnExtension
+  Pop $0
+  ${If} $0 == 1
+    WriteRegStr SHCTX "${CLASSES}\${EXTENSION}" "" "${PROGID}"
+  ${EndIf}
+  !insertmacro TellShellTypesChanged
 SectionEnd
 
 Section "Uninstall"
@@ -231,4 +285,16 @@ Section "Uninstall"
   RMDir "$INSTDIR"
   Delete "$SMPROGRAMS\${NAME}.lnk"
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
+
+  ; The saved games' type goes; .savl keeps another program's default, and
+  ; its key stays while anything else is in it.
+  DeleteRegKey SHCTX "${CLASSES}\${PROGID}"
+  DeleteRegValue SHCTX "${CLASSES}\${EXTENSION}\OpenWithProgids" "${PROGID}"
+  DeleteRegKey /ifempty SHCTX "${CLASSES}\${EXTENSION}\OpenWithProgids"
+  ReadRegStr $0 SHCTX "${CLASSES}\${EXTENSION}" ""
+  ${If} $0 == "${PROGID}"
+    DeleteRegValue SHCTX "${CLASSES}\${EXTENSION}" ""
+  ${EndIf}
+  DeleteRegKey /ifempty SHCTX "${CLASSES}\${EXTENSION}"
+  !insertmacro TellShellTypesChanged
 SectionEnd

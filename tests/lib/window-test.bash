@@ -161,6 +161,16 @@ sound_heard() {
   soxi -D "$WORK/heard.wav" 2>/dev/null || echo 0
 }
 
+# Seconds of sound in a raw disk-audio output with every quiet stretch
+# longer than a tenth of a second left out: the effects played, added up.
+sound_total() {
+  [[ -s $1 ]] || { echo 0; return; }
+  cp "$1" "$WORK/heard.raw"
+  sox -t raw -r 44100 -e signed-integer -b 16 -c 2 "$WORK/heard.raw" "$WORK/heard.wav" \
+    silence 1 0.01 0.5% -1 0.1 0.5% 2>/dev/null || { echo 0; return; }
+  soxi -D "$WORK/heard.wav" 2>/dev/null || echo 0
+}
+
 # True when SECONDS of sound are the 0.55 s start effect, not the short
 # chime that stands in for a sound file the game could not find.
 start_effect() { awk -v s="$1" 'BEGIN { exit !(s > 0.45 && s < 0.7) }'; }

@@ -8,8 +8,9 @@
 # (packaging/windows/system-dlls.txt), and no DLL that nothing loads but
 # SDL2.dll; the Qt platform plug-in where qt.conf sends Qt; the sounds, Qt's
 # Chinese and an empty saves folder; nothing else (no test programs, import
-# libraries or headers). The program carries its icon at 16 to 256 pixels,
-# the version and the manifest's settings, and opens no console.
+# libraries or headers). The program carries its icon and the saved games'
+# at 16 to 256 pixels, the version and the manifest's settings, and opens
+# no console.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
@@ -97,11 +98,21 @@ if [[ -f $exe ]]; then
   headers=$("$objdump" -p "$exe")
   grep -q '^Subsystem.*(Windows GUI)' <<<"$headers" || fail "veltrix.exe is not a GUI program (it opens a console)"
 
-  # icotool reads an icon with PNG images in it only from a file it can seek in.
-  wrestool -x --type=14 --name=1 "$exe" >"$scratch/icon.ico" 2>/dev/null
-  sizes=$(icotool -l "$scratch/icon.ico" 2>/dev/null |
-          sed -n 's/.*--width=\([0-9]*\) --height=\1 .*/\1/p' | sort -n | uniq | paste -sd' ')
-  [[ $sizes == "16 24 32 48 64 128 256" ]] || fail "the icon's sizes are '$sizes', not 16 24 32 48 64 128 256"
+  # Icon 1 is the program's; icon 2 (index 1, which the installer names for
+  # saved games) the file icon. Each is told by its 256-pixel picture, kept
+  # as drawn. icotool reads an icon with PNG images in it only from a file
+  # it can seek in.
+  for icon in "1|icon|the program's icon" "2|saved-game-icon|the saved-game icon"; do
+    IFS='|' read -r name stem what <<<"$icon"
+    rm -f "$scratch"/icon-*.png
+    wrestool -x --type=14 --name="$name" "$exe" >"$scratch/icon.ico" 2>/dev/null
+    sizes=$(icotool -l "$scratch/icon.ico" 2>/dev/null |
+            sed -n 's/.*--width=\([0-9]*\) --height=\1 .*/\1/p' | sort -n | uniq | paste -sd' ')
+    [[ $sizes == "16 24 32 48 64 128 256" ]] || fail "$what's sizes are '$sizes', not 16 24 32 48 64 128 256"
+    icotool -x --width=256 -o "$scratch/icon-256.png" "$scratch/icon.ico" 2>/dev/null
+    cmp -s "$scratch/icon-256.png" "$top/assets/$stem-256.png" ||
+      fail "icon $name of veltrix.exe is not $what (assets/$stem-256.png)"
+  done
 
   wrestool -x --raw --type=16 "$exe" >"$scratch/version" 2>/dev/null
   value() { strings -el -n 1 "$scratch/version" | grep -x -A1 "$1" | sed -n 2p; }
