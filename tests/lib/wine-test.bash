@@ -26,3 +26,20 @@ expand() { wine_run cmd /c echo "$1" 2>/dev/null | tr -d '\r"' || true; }
 # Waits up to SECONDS (120 unless given) for every program of the prefix to
 # end, the uninstaller's copy of itself too.
 wine_settle() { timeout "${1:-120}" wineserver -w; }
+
+# Ends a test under Wine whatever its outcome, keeping its exit status: every
+# program of its prefix, the game (GAME_PID) and the clipboard keeper it
+# started, its X server and its WORK folder go. Set as the EXIT trap.
+wine_test_cleanup() {
+  local status=$?
+  trap - EXIT
+  # Quietly: the shell would report each of them as killed.
+  {
+    [[ -d $WINEPREFIX ]] && { timeout 30 wineserver -k; timeout 30 wineserver -w; }
+    [[ -n ${GAME_PID:-} ]] && { kill "$GAME_PID"; wait "$GAME_PID"; }
+    [[ -n ${CLIPBOARD_PID:-} ]] && { kill "$CLIPBOARD_PID"; wait "$CLIPBOARD_PID"; }
+  } >/dev/null 2>&1 || true
+  display_stop
+  rm -rf "$WORK"
+  exit "$status"
+}

@@ -19,18 +19,7 @@ zip_file=$package_folder/Veltrix-$version-windows-x64.zip
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/veltrix-wincommand.XXXXXX")
 export WINEPREFIX=$WORK/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 GAME_PID=""
-cleanup() {
-  local status=$?
-  trap - EXIT
-  {
-    [[ -d $WINEPREFIX ]] && { timeout 30 wineserver -k; timeout 30 wineserver -w; }
-    [[ -n $GAME_PID ]] && { kill "$GAME_PID"; wait "$GAME_PID"; }
-  } >/dev/null 2>&1 || true
-  display_stop
-  rm -rf "$WORK"
-  exit "$status"
-}
-trap cleanup EXIT
+trap wine_test_cleanup EXIT
 on_failure() {
   local id
   for id in $(xdotool search --onlyvisible --name . 2>/dev/null || true); do

@@ -42,20 +42,7 @@ TYPE_DELAY=60
 # "(Q)" make 145; so the Chinese words must be there too.
 MENU_INK=230
 
-cleanup() {
-  local status=$?
-  trap - EXIT
-  # Quietly: the shell would report each of them as killed.
-  {
-    [[ -d $WINEPREFIX ]] && { timeout 30 wineserver -k; timeout 30 wineserver -w; }
-    [[ -n $GAME_PID ]] && { kill "$GAME_PID"; wait "$GAME_PID"; }
-    [[ -n $CLIPBOARD_PID ]] && { kill "$CLIPBOARD_PID"; wait "$CLIPBOARD_PID"; }
-  } >/dev/null 2>&1 || true
-  display_stop
-  rm -rf "$WORK"
-  exit "$status"
-}
-trap cleanup EXIT
+trap wine_test_cleanup EXIT
 trap 'exit 143' TERM
 trap 'exit 130' INT
 
