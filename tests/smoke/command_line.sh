@@ -73,7 +73,20 @@ close_game() {
 
 folder="$WORK/我的 存档"
 eats_at_once "$folder/一局 游戏.savl"
-uri="file://$(python3 -c 'import sys, urllib.parse; print(urllib.parse.quote(sys.argv[1]))' "$folder/一局 游戏.savl")"
+# PATH as a file:// URI, every byte outside the unreserved ones
+# percent-encoded, as file managers pass it.
+file_uri() {
+  local LC_ALL=C path=$1 uri=file:// i byte
+  for ((i = 0; i < ${#path}; i++)); do
+    byte=${path:i:1}
+    case $byte in
+      [A-Za-z0-9/._~-]) uri+=$byte ;;
+      *) uri+=$(printf '%%%02X' "'$byte") ;;
+    esac
+  done
+  echo "$uri"
+}
+uri=$(file_uri "$folder/一局 游戏.savl")
 
 # how | folder started from | the file as named
 while IFS='|' read -r how from named; do
