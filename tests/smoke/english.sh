@@ -20,11 +20,18 @@ shot_drawing_area "$WORK/started.png"
 
 # Game → &Load progress opens Qt's file dialog, in English too.
 keys alt+g l
-open_dialog() { xdotool search --onlyvisible --pid "$GAME_PID" --name '^Open$' 2>/dev/null | head -n1 || true; }
+open_dialog() { xdotool search --all --onlyvisible --pid "$GAME_PID" --name '^Open$' 2>/dev/null | head -n1 || true; }
 no_open_dialog() { [[ -z "$(open_dialog)" ]] && echo closed; }
-[[ -n "$(await 6 open_dialog)" ]] || fail "Game → Load progress (alt+g, l) opened no dialog named Open"
+dialog=$(await 6 open_dialog)
+[[ -n "$dialog" ]] || fail "Game → Load progress (alt+g, l) opened no dialog named Open"
+# Every condition of the search must hold (xdotool's default is any one, which
+# finds the main window); a slow start (the sanitizers) can map the dialog
+# before it takes the keys.
+xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
+sleep 0.5
 keys Escape
-await 6 no_open_dialog >/dev/null
+[[ -n "$(await 6 no_open_dialog)" ]] || fail "Escape did not close the Open dialog"
+xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
 
 # &About opens the About box, titled in English; Enter on its button closes it.
 keys alt+a

@@ -10,8 +10,9 @@ mkdir -p "$(dirname "$TABLE")"
 printf 'veltrix high scores 1\nlast\tAda\n500\t3\t2026-12-01\tAda\n100\t1\t2026-12-02\tBo\n' >"$TABLE"
 start_game
 
-# The game's visible dialogs titled 高分榜: the question and the table.
-table_windows() { xdotool search --onlyvisible --pid "$GAME_PID" --name '^高分榜$' 2>/dev/null || true; }
+# The game's visible dialogs titled 高分榜: the question and the table (all
+# conditions: xdotool's default of any one would list the main window too).
+table_windows() { xdotool search --all --onlyvisible --pid "$GAME_PID" --name '^高分榜$' 2>/dev/null || true; }
 
 # Waits for a dialog titled 高分榜 other than the window BEFORE and brings
 # it to the front; its id goes to DIALOG.
