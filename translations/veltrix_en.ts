@@ -86,6 +86,29 @@ Starts the Veltrix serpent game; given a saved game (.savl), loads it and plays 
     </message>
 </context>
 <context>
+    <name>Field</name>
+    <message>
+        <source>没有进行中的游戏</source>
+        <translation>No game</translation>
+    </message>
+    <message>
+        <source>得分：%1，第%2关，游戏进行中</source>
+        <translation>Score %1, level %2, playing</translation>
+    </message>
+    <message>
+        <source>得分：%1，第%2关，已暂停</source>
+        <translation>Score %1, level %2, paused</translation>
+    </message>
+    <message>
+        <source>得分：%1，第%2关，游戏结束</source>
+        <translation>Score %1, level %2, game over</translation>
+    </message>
+    <message>
+        <source>得分：%1，第%2关，游戏已停止</source>
+        <translation>Score %1, level %2, stopped</translation>
+    </message>
+</context>
+<context>
     <name>FileErrors</name>
     <message>
         <source>File not found</source>
@@ -305,6 +328,10 @@ Please enter your name:</translation>
     <message>
         <source>名字不能只有空格。</source>
         <translation>The name cannot be only spaces.</translation>
+    </message>
+    <message>
+        <source>你的名字</source>
+        <translation>Your name</translation>
     </message>
 </context>
 <context>

@@ -5,7 +5,10 @@
 #include <QPalette>
 #include <QUrl>
 
+#include "desktop/about/AccessibleLink.h"
+
 LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent) {
+    InstallAccessibleLinks();
     setTextFormat(Qt::PlainText);
     setCursor(Qt::PointingHandCursor);
     setForegroundRole(QPalette::WindowText);
@@ -16,6 +19,7 @@ bool LinkLabel::Open() {
     if (target_.isEmpty() || !QDesktopServices::openUrl(QUrl(target_)))
         return false;
     SetTextColor(VisitedColor);
+    visited_ = true;
     return true;
 }
 

@@ -22,6 +22,8 @@ public:
     // Opens the target; the label shows the visited colour only when the
     // desktop accepted it. Returns whether it did.
     bool Open();
+    // Opened once at least: shown in the visited colour.
+    bool Visited() const { return visited_; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -32,4 +34,5 @@ private:
 
     QString target_;
     bool pressed_ = false;
+    bool visited_ = false;
 };

@@ -58,6 +58,10 @@ std::optional<QString> AskPlayerName(QWidget* owner, const QString& suggested, s
     edit->setValidator(new NameLengthValidator(edit));
     edit->setText(suggested);
     edit->selectAll();
+    // The question above is long and holds the score; a screen reader names
+    // the box by what goes in it and relates it to the question.
+    edit->setAccessibleName(QCoreApplication::translate("ScoreNameDialog", "你的名字"));
+    text->setBuddy(edit);
     layout->addWidget(edit);
     // Said only when blanks are all there is: an empty field speaks for itself.
     auto* problem = new QLabel(QCoreApplication::translate("ScoreNameDialog", "名字不能只有空格。"), &dialog);
@@ -69,7 +73,10 @@ std::optional<QString> AskPlayerName(QWidget* owner, const QString& suggested, s
     const auto follow = [edit, ok, problem] {
         const bool usable = !ForTable(edit->text()).isEmpty();
         ok->setEnabled(usable);
-        problem->setVisible(!usable && !edit->text().isEmpty());
+        const bool blanks = !usable && !edit->text().isEmpty();
+        problem->setVisible(blanks);
+        // Said where the typing goes too: a label that appears is not announced.
+        edit->setAccessibleDescription(blanks ? problem->text() : QString());
     };
     QObject::connect(edit, &QLineEdit::textChanged, &dialog, follow);
     follow();
@@ -104,7 +111,11 @@ HighScoresDialog::HighScoresDialog(const veltrix::ScoreTable& table, std::option
     rows_->verticalHeader()->hide();
     rows_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     rows_->setSelectionMode(QAbstractItemView::NoSelection);
-    rows_->setFocusPolicy(Qt::NoFocus);
+    // Focusable, so that a screen reader can be walked through it row by
+    // row with the arrow keys; Enter still reaches the default button.
+    rows_->setFocusPolicy(Qt::StrongFocus);
+    rows_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    rows_->setAccessibleName(tr("高分榜"));
     rows_->setShowGrid(false);
     rows_->setAlternatingRowColors(true);
     rows_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -158,6 +169,8 @@ void HighScoresDialog::ShowRows() {
             rows_->setItem(static_cast<int>(i), column, item);
         }
     }
+    // The reader starts on the game just entered.
+    if (marked_ && *marked_ < table_.Rows.size()) rows_->setCurrentCell(static_cast<int>(*marked_), 0);
     none_->setVisible(table_.Rows.empty());
     emptyButton_->setEnabled(!table_.Rows.empty());
 }

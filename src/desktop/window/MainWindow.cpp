@@ -16,8 +16,10 @@
 #include "desktop/saves/SavedGameDialogs.h"
 #include "desktop/scores/HighScores.h"
 #include "ui_mainwindow.h"
+#include "desktop/window/FieldAccessibility.h"
 #include "desktop/window/GameFront.h"
 #include "desktop/window/Guarded.h"
+#include "desktop/window/MenuNames.h"
 
 namespace {
 
@@ -47,6 +49,7 @@ MainWindow::MainWindow(veltrix::SoundPlayer& sound, std::unique_ptr<veltrix::Ran
     QPalette desktop = QApplication::palette();
     desktop.setResolveMask(~QPalette::ResolveMask(0));  // every role set, none inherited from the black form
     ui->mainMenu->setPalette(desktop);
+    NameMenus(*ui->mainMenu);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
@@ -59,6 +62,7 @@ MainWindow::MainWindow(veltrix::SoundPlayer& sound, std::unique_ptr<veltrix::Ran
 
     surface_ = new GameSurface(this);
     surface_->setObjectName("Surface");
+    field_ = new FieldAccessibility(*surface_);
     surface_->setFixedSize(GameSurface::SurfaceWidth, GameSurface::SurfaceHeight);
     setCentralWidget(surface_);
     // The client area stays 502 x 576; the window grows by the menu bar.
@@ -156,6 +160,7 @@ void MainWindow::Guard(const std::function<void()>& body) {
     TicksFollow();
     input_->SetStartButtonWatched(state_.Running);
     ShowSettings();
+    field_->Follow(state_);
     OfferEndedGame();
 }
 
@@ -181,6 +186,7 @@ void MainWindow::SetState(const veltrix::GameState& state) {
 
 void MainWindow::SetCaption(const std::string& utf8) {
     setWindowTitle(QString::fromStdString(utf8));
+    field_->CaptionShows(state_.Score, state_.Level);  // the rules set the caption from these
 }
 
 void MainWindow::startNewGame() {

@@ -18,6 +18,7 @@ class InputReader;
 class AboutDialog;
 class GameFront;
 class HighScores;
+class FieldAccessibility;
 
 class MainWindow : public QMainWindow, private veltrix::CaptionBar {
     Q_OBJECT
@@ -95,6 +96,7 @@ private:
     veltrix::GameState state_;
     GameFront* front_ = nullptr;  // whether the game is in front: ticks and keys wait for it
     GameSurface* surface_ = nullptr;
+    FieldAccessibility* field_ = nullptr;  // the field as a screen reader meets it
     TickTimer* timer_ = nullptr;
     InputReader* input_ = nullptr;
     QFileDialog* openDialog_ = nullptr;
