@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QWidget>
+#include <utility>
 
 namespace {
 
@@ -30,6 +31,8 @@ private:
     QPointer<FieldAccessibility> words_;
 };
 
+FieldAccessibility::EventSink sink = &QAccessible::updateAccessibility;
+
 // Asked for every class of an object; answered once, for its own class.
 QAccessibleInterface* FieldFactory(const QString& key, QObject* object) {
     if (!object || !object->isWidgetType() || key != QLatin1String(object->metaObject()->className())) return nullptr;
@@ -48,6 +51,10 @@ FieldAccessibility::FieldAccessibility(QWidget& field) : QObject(&field), field_
     // to hold the focus.
     field_.setFocusPolicy(Qt::StrongFocus);
     said_ = Description();
+}
+
+FieldAccessibility::EventSink FieldAccessibility::SetEventSink(EventSink next) {
+    return std::exchange(sink, next ? next : &QAccessible::updateAccessibility);
 }
 
 FieldAccessibility* FieldAccessibility::Of(const QObject* field) {
@@ -76,12 +83,12 @@ void FieldAccessibility::Follow(const veltrix::GameState& state) {
     if (const QString now = Description(); now != said_) {
         said_ = now;
         QAccessibleEvent event(&field_, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&event);
+        sink(&event);
     }
     if (Moving() != moved) {
         QAccessible::State changed;
         changed.animated = true;
         QAccessibleStateChangeEvent event(&field_, changed);
-        QAccessible::updateAccessibility(&event);
+        sink(&event);
     }
 }

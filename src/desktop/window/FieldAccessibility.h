@@ -17,6 +17,7 @@
 #include "core/game/FieldDescription.h"
 #include "core/game/GameState.h"
 
+class QAccessibleEvent;
 class QWidget;
 
 class FieldAccessibility : public QObject {
@@ -39,6 +40,12 @@ public:
 
     // The one that describes `field`, or null.
     static FieldAccessibility* Of(const QObject* field);
+
+    // Where the events go: QAccessible::updateAccessibility, which passes
+    // them on only while a screen reader's bridge is active, unless a test
+    // listens instead. Returns the one before.
+    using EventSink = void (*)(QAccessibleEvent* event);
+    static EventSink SetEventSink(EventSink sink);
 
 private:
     QWidget& field_;

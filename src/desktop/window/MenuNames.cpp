@@ -13,7 +13,19 @@ QString WithoutAccessKeyMarks(const QString& text) {
     return shown;
 }
 
+namespace {
+
+void NameMenusOf(const QList<QAction*>& items) {
+    for (QAction* item : items) {
+        if (QMenu* menu = item->menu()) {
+            menu->setAccessibleName(WithoutAccessKeyMarks(menu->title()));
+            NameMenusOf(menu->actions());
+        }
+    }
+}
+
+} // namespace
+
 void NameMenus(QMenuBar& bar) {
-    for (QMenu* menu : bar.findChildren<QMenu*>())
-        menu->setAccessibleName(WithoutAccessKeyMarks(menu->title()));
+    NameMenusOf(bar.actions());
 }

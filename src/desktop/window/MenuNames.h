@@ -10,5 +10,5 @@ class QMenuBar;
 // "游戏(G)", "S&tart" "Start", "&&" one "&". Qt's items read the same.
 QString WithoutAccessKeyMarks(const QString& text);
 
-// Every menu under `bar` is named by its title.
+// Every menu the items of `bar` open, and theirs, is named by its title.
 void NameMenus(QMenuBar& bar);
