@@ -50,14 +50,15 @@ bool FullScreenSwitch::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FullScreenSwitch::Follow() {
+    // The window system's word may come late and out of step with the
+    // requests: each one is taken as it stands.
     const bool full = window_.isFullScreen();
     item_.setChecked(full);
     leave_->setEnabled(full);
     surface_.SetFullScreen(full);
+    FixSize(!full);
     const bool left = wasFull_ && !full;
     wasFull_ = full;
-    if (full) return;
-    FixSize(true);
     // The window manager may keep the full screen's corner: the window goes
     // back to its place, given as its client area as the manager reported it.
     if (left && normalGeometry_.isValid()) window_.setGeometry(normalGeometry_);
