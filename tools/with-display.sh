@@ -5,7 +5,9 @@
 #
 # Run a command on it:   bash tools/with-display.sh COMMAND [ARGS...]
 #   (both are stopped when the command ends; its exit status is returned)
-# Or source it and call: display_start WORKDIR   exports DISPLAY
+# Or source it and call: display_start WORKDIR [WIDTHxHEIGHT]
+#                                                exports DISPLAY (1280x1024
+#                                                unless given)
 #                        display_alive           fails when either has died
 #                        display_stop
 # display_start sets DISPLAY_XVFB_PID and DISPLAY_WM_PID, writes the logs
@@ -32,9 +34,10 @@ display_alive() {
 
 display_start() {
   DISPLAY_LOGS=$1
+  local size=${2:-1280x1024}
   DISPLAY_WM_PID=""
   # -displayfd picks a free display number, so parallel runs never clash.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$DISPLAY_LOGS/display" 2>"$DISPLAY_LOGS/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$DISPLAY_LOGS/display" 2>"$DISPLAY_LOGS/xvfb.log" &
   DISPLAY_XVFB_PID=$!
   local i
   for i in $(seq 100); do

@@ -298,6 +298,10 @@ It stays as it is; the scores of this run will not be written to it.</translatio
         <source>高分榜(&amp;H)</source>
         <translation>&amp;High Scores</translation>
     </message>
+    <message>
+        <source>全屏(&amp;F)</source>
+        <translation>&amp;Full Screen</translation>
+    </message>
 </context>
 <context>
     <name>Pause</name>

@@ -11,6 +11,7 @@
 #include <random>
 #include <gtest/gtest.h>
 
+#include "QtPrinting.h"
 #include "desktop/devices/GameSurface.h"
 #include "desktop/devices/SpriteSet.h"
 
@@ -303,6 +304,124 @@ TEST_F(GameSurfaceTest, HighDensityDisplaysGetSharpWholePixelScaling) {
         for (int x = 0; x < 2 * W; ++x)
             wrong += (target.pixel(x, y) & RGB_MASK) != (front.pixel(x / 2, y / 2) & RGB_MASK);
     EXPECT_EQ(wrong, 0);
+}
+
+// A frame with something in many cells, some tiles off the grid.
+void ComposeBusyFrame(GameSurface& surface) {
+    surface.Clear();
+    surface.Draw(veltrix::PictureBackground, 0, 0);
+    for (int i = 0; i < 12; ++i)
+        surface.Draw(veltrix::PictureBody, 25 * i + (i % 3) * 7, 40 * i + 3);
+    surface.Draw(veltrix::PictureFood, 475, 550);
+    surface.Flip();
+}
+
+// Device pixels of `shown` that are not what full screen must show: the
+// front picture with each pixel a `scale` x `scale` square at `origin`, and
+// black everywhere else.
+int WrongFullScreenPixels(const QImage& shown, const QImage& front, int scale, QPoint origin) {
+    const QImage image = shown.convertToFormat(QImage::Format_RGB32);
+    int wrong = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int fx = x - origin.x(), fy = y - origin.y();
+            const bool inField = fx >= 0 && fy >= 0 && fx < W * scale && fy < H * scale;
+            const QRgb expected = inField ? front.pixel(fx / scale, fy / scale) : qRgb(0, 0, 0);
+            wrong += (line[x] & RGB_MASK) != (expected & RGB_MASK);
+        }
+    }
+    return wrong;
+}
+
+struct FullScreenCase {
+    QSize Area;
+    qreal Ratio;
+    int Scale;
+    QPoint Origin;  // device pixels
+};
+
+class FullScreenDrawing : public GameSurfaceTest, public ::testing::WithParamInterface<FullScreenCase> {};
+
+// Every picture pixel becomes exactly k x k device pixels, whatever the
+// display's scale, centred on black.
+TEST_P(FullScreenDrawing, WholeSquaresCentredOnBlack) {
+    const FullScreenCase c = GetParam();
+    surface.SetFullScreen(true);
+    surface.resize(c.Area);
+    ComposeBusyFrame(surface);
+    QImage target(static_cast<int>(c.Area.width() * c.Ratio), static_cast<int>(c.Area.height() * c.Ratio),
+                  QImage::Format_RGB32);
+    target.setDevicePixelRatio(c.Ratio);
+    target.fill(Qt::magenta);
+    surface.render(&target);
+    EXPECT_EQ(WrongFullScreenPixels(target, surface.FrontBuffer(), c.Scale, c.Origin), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FullScreen, FullScreenDrawing,
+    ::testing::Values(FullScreenCase{{502, 576}, 1.0, 1, {0, 0}}, FullScreenCase{{1100, 1200}, 1.0, 2, {48, 24}},
+                      FullScreenCase{{1600, 1800}, 1.0, 3, {47, 36}}, FullScreenCase{{600, 650}, 2.0, 2, {98, 74}},
+                      FullScreenCase{{700, 800}, 1.5, 2, {23, 24}}, FullScreenCase{{800, 700}, 1.25, 1, {249, 149}}));
+
+TEST_F(GameSurfaceTest, AFullScreenFlipRepaintsOnlyTheChangedCellsScaled) {
+    surface.SetFullScreen(true);
+    surface.resize(1100, 1200);  // scale 2, the field at (48, 24)
+    surface.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&surface));
+    ComposeStartFrame(surface, 0);
+    surface.Flip();
+    QCoreApplication::processEvents();
+
+    PaintRecorder recorder;
+    surface.installEventFilter(&recorder);
+    ComposeStartFrame(surface, 1);
+    surface.Flip();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recorder.painted, QRegion(48 + 200, 24 + 750, 50, 50) + QRegion(48 + 200, 24 + 1000, 50, 50));
+    surface.removeEventFilter(&recorder);
+    EXPECT_EQ(WrongFullScreenPixels(surface.grab().toImage(), surface.FrontBuffer(), 2, {48, 24}), 0);
+}
+
+// Light pixels in a part of a picture: the margin text's ink.
+int LightPixels(const QImage& image, const QRect& part) {
+    int count = 0;
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x)
+            count += qGray(image.pixel(x, y)) > 128;
+    return count;
+}
+
+// The caption goes in the margin above the field in full screen only, and
+// changes with it; the field and the rest of the margin stay as they were.
+TEST_F(GameSurfaceTest, MarginTextShowsAboveTheFieldInFullScreenOnly) {
+    ComposeBusyFrame(surface);
+    surface.SetMarginText(QStringLiteral("Veltrix(多媒体版)    得分:0    第1关"));
+    surface.resize(W, H);
+    EXPECT_EQ(Differences(surface.grab().toImage().convertToFormat(QImage::Format_RGB32), surface.FrontBuffer()), 0)
+        << "no text over the field in the window";
+
+    surface.SetFullScreen(true);
+    surface.resize(900, 1000);  // scale 1, the field at (199, 212)
+    const QRect margin(0, 0, 900, 212);
+    const QImage first = surface.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_GT(LightPixels(first, margin), 100);
+    surface.SetMarginText(QStringLiteral("Veltrix(DirectX版)    得分：10    第1关"));
+    const QImage second = surface.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_GT(LightPixels(second, margin), 100);
+    EXPECT_NE(first.copy(margin), second.copy(margin)) << "the text follows the caption";
+    // Only the margin shows text: the field and the rest are as without it.
+    surface.SetMarginText(QString());
+    const QImage none = surface.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(LightPixels(none, margin), 0);
+    EXPECT_EQ(none.copy(0, 212, 900, 788), second.copy(0, 212, 900, 788));
+    EXPECT_EQ(WrongFullScreenPixels(none, surface.FrontBuffer(), 1, {199, 212}), 0);
+
+    // A margin thinner than a line: the text goes over the top anyway.
+    surface.SetMarginText(QStringLiteral("Veltrix"));
+    surface.resize(W, H);
+    const QImage thin = surface.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_GT(Differences(thin, surface.FrontBuffer()), 50);
 }
 
 // The game-over text: "Arial" 35 pt, pure red.

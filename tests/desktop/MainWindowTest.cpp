@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -168,6 +169,113 @@ TEST_F(MainWindowTest, ClientAreaIsFixedAt502By576BelowTheMenuBar) {
     EXPECT_FALSE(window.menuBar()->isNativeMenuBar());
 }
 
+// Counts the Escape presses that reach any widget.
+class EscapeCounter : public QObject {
+public:
+    int seen = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) ++seen;
+        return false;
+    }
+};
+
+// The menu item and F11 switch full screen on and off, Escape leaves it; the
+// item's mark shows the state, the field fills the area below the menu bar,
+// and the window comes back at its size and place. Outside full screen
+// Escape goes on to the window as ever.
+TEST_F(MainWindowTest, FullScreenItemF11AndEscapeSwitchIt) {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QRect normal = window.geometry();
+    QAction* item = window.Item("fullScreenAction");
+    EscapeCounter escapes;
+    qApp->installEventFilter(&escapes);
+    struct Way {
+        const char* name;
+        std::function<void()> enter, leave;
+    };
+    const auto f11 = [&] { QTest::keyClick(&window, Qt::Key_F11); };
+    const Way ways[] = {{"item, item", [&] { item->trigger(); }, [&] { item->trigger(); }},
+                        {"F11, F11", f11, f11},
+                        {"item, Escape", [&] { item->trigger(); }, [&] { QTest::keyClick(&window, Qt::Key_Escape); }}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        QTest::keyClick(&window, Qt::Key_Escape);
+        EXPECT_EQ(escapes.seen, 1) << "Escape outside full screen reaches the window";
+        EXPECT_FALSE(window.isFullScreen());
+        escapes.seen = 0;
+
+        way.enter();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.Surface().width() > 502; }, 5000));
+        EXPECT_TRUE(window.isFullScreen());
+        EXPECT_TRUE(item->isChecked());
+        EXPECT_TRUE(window.Surface().FullScreen());
+        EXPECT_EQ(window.Surface().geometry(), QRect(0, window.menuBar()->height(), window.width(),
+                                                     window.height() - window.menuBar()->height()));
+        EXPECT_TRUE(window.menuBar()->isVisible());
+
+        way.leave();
+        // What the window system says of the change comes after it.
+        QApplication::processEvents();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.geometry() == normal; }, 5000)) << ::testing::PrintToString(window.geometry());
+        EXPECT_EQ(escapes.seen, 0) << "Escape in full screen is the full screen's";
+        EXPECT_FALSE(window.isFullScreen());
+        EXPECT_FALSE(item->isChecked());
+        EXPECT_FALSE(window.Surface().FullScreen());
+        EXPECT_EQ(window.Surface().size(), QSize(502, 576));
+        EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "the window cannot be resized again";
+    }
+    qApp->removeEventFilter(&escapes);
+}
+
+// The window manager has the last word: when it makes the window full screen
+// or takes the full screen away, the mark and the field follow.
+TEST_F(MainWindowTest, FullScreenMarkFollowsTheWindowsState) {
+    window.show();
+    QApplication::processEvents();
+    QAction* item = window.Item("fullScreenAction");
+    // Each change as the window system reports it, after the request.
+    const auto becomes = [&](Qt::WindowState state) {
+        window.setWindowState(state);
+        QApplication::processEvents();
+    };
+    becomes(Qt::WindowFullScreen);
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_TRUE(window.Surface().FullScreen());
+    EXPECT_GT(window.Surface().width(), 502);
+    becomes(Qt::WindowNoState);
+    EXPECT_FALSE(item->isChecked());
+    EXPECT_FALSE(window.Surface().FullScreen());
+    EXPECT_EQ(window.Surface().size(), QSize(502, 576));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    // A click turns the state, and the mark shows the state, not the click.
+    for (const bool full : {true, false}) {
+        item->trigger();
+        EXPECT_EQ(window.isFullScreen(), full);
+        EXPECT_EQ(item->isChecked(), full);
+        QApplication::processEvents();
+    }
+}
+
+// The text above the full-screen field is the caption's, from the start and
+// whenever the caption changes.
+TEST_F(MainWindowTest, FullScreenMarginShowsTheCaption) {
+    EXPECT_EQ(window.Surface().MarginText(), StartCaption());
+    window.SetCaption("Veltrix(DirectX版)    得分：10    第1关");
+    EXPECT_EQ(window.Surface().MarginText(), window.windowTitle());
+    window.Item("newGameAction")->trigger();
+    window.Item("pauseAction")->trigger();
+    FoodAhead(window, 20);
+    window.Item("pauseAction")->trigger();
+    window.RunTick();
+    EXPECT_EQ(window.windowTitle(), RunningCaption(30, 1));
+    EXPECT_EQ(window.Surface().MarginText(), RunningCaption(30, 1));
+    StopTicks(window);
+}
+
 TEST_F(MainWindowTest, MenuMatchesItsDesign) {
     struct Item {
         const char* path;  // object names from the menu bar down; "-" a separator
@@ -182,6 +290,7 @@ TEST_F(MainWindowTest, MenuMatchesItsDesign) {
         {"gameMenu/saveAction", "储存进度(&S)", false, false}, {"gameMenu/loadAction", "读取进度(&R)", false, false},
         {"gameMenu/-", "", false, false},          {"gameMenu/pauseAction", "暂停", true, false},
         {"gameMenu/highScoresAction", "高分榜(&H)", false, false},
+        {"gameMenu/-", "", false, false},          {"gameMenu/fullScreenAction", "全屏(&F)", true, false},
         {"aboutAction", "关于(&A)", false, false},     {"quitAction", "退出(&Q)", false, false},
     };
     QStringList seen;
@@ -193,10 +302,12 @@ TEST_F(MainWindowTest, MenuMatchesItsDesign) {
                                                       : action->objectName();
             seen << prefix + name;
             if (action->menu()) walk(action->menu()->actions(), prefix + name + "/");
-            // Only the pause has keys: P, shown in the menu, and Pause.
+            // Only the pause has keys, P, shown in the menu, and Pause; and
+            // the full screen F11.
             const QList<QKeySequence> keys = name == "pauseAction"
                                                  ? QList<QKeySequence>{QKeySequence(Qt::Key_P), QKeySequence(Qt::Key_Pause)}
-                                                 : QList<QKeySequence>{};
+                                             : name == "fullScreenAction" ? QList<QKeySequence>{QKeySequence(Qt::Key_F11)}
+                                                                          : QList<QKeySequence>{};
             EXPECT_EQ(action->shortcuts(), keys) << name.toStdString();
         }
     };

@@ -3,7 +3,8 @@
 # the game must choose Qt's wayland platform by itself (an X server is there
 # too, as on a desktop), show a native window of 502 x 576 plus the menu bar
 # with the same menu and caption as on X11, draw a new game to its end, draw
-# the frames of a running game, and turn the serpent with the keys.
+# the frames of a running game, turn the serpent with the keys, and go full
+# screen and back.
 #   wayland_smoke.sh <build/veltrix>
 # sway refuses to run as root: as root, sway and the game run as the user
 # nobody, with a home and runtime folder of its own in a scratch folder.
@@ -251,6 +252,29 @@ sleep 0.5
 [[ "$(game_windows | jq -s 'length')" == 2 ]] || fail "Escape closed the About box"
 keys -k Return
 await_dialog_closed "About box"
+
+# Full screen: F11 asks the compositor, which shows the window full screen
+# over the whole output with the paused field at 1x in the middle of the
+# area below the menu bar, as in the window; Escape gives the window back
+# at its size.
+load_game "$slow"
+keys p
+shot_field "$WORK/paused.png"
+main_window() { game_windows | jq -c --argjson main "$MAIN_ID" 'select(.id == $main)'; }
+# Prints "yes" once the main window's FIELD (a jq filter) is VALUE.
+main_window_has() { [[ "$(main_window | jq -r "$1")" == "$2" ]] && echo yes; }
+keys -k F11
+[[ -n "$(await 5 main_window_has '"\(.fullscreen_mode) \(.rect.width)x\(.rect.height)"' "1 1280x1024")" ]] \
+  || fail "F11 did not make the window full screen: $(main_window | jq -c '{fullscreen_mode, rect}')"
+sleep 0.5
+game_running
+on_sway grim -t ppm - >"$LOGS/full-screen.ppm" || fail "no screenshot of the output"
+field_top=$((MENU_HEIGHT + (1024 - MENU_HEIGHT - 576) / 2))
+[[ "$(differing_pixels "$LOGS/full-screen.ppm" "502x576+389+$field_top" "$WORK/paused.png")" == 0 ]] \
+  || fail "the full-screen field is not the window's, centred below the menu bar: $LOGS/full-screen.ppm"
+keys -k Escape
+[[ -n "$(await 5 main_window_has '"\(.fullscreen_mode) \(.geometry.width)x\(.geometry.height)"' "0 $size")" ]] \
+  || fail "Escape did not give the window back at $size: $(main_window | jq -c '{fullscreen_mode, geometry}')"
 
 # Quit from the menu bar: the program ends cleanly.
 keys -M alt q -m alt

@@ -3,8 +3,8 @@
 # prefix with its own X server: installed silently, started as its
 # Start-menu shortcut starts it, its caption and Chinese menu, the start
 # effect through SDL's disk audio, all four arrow keys, a save under a
-# Chinese name in the player's saves folder loaded back, the About box, and
-# the silent uninstall, which leaves the saves.
+# Chinese name in the player's saves folder loaded back, full screen and
+# back, the About box, and the silent uninstall, which leaves the saves.
 #
 #   installed_smoke.sh INSTALLER.exe
 #   installed_smoke.sh --folder DIR    (an unpacked portable folder, run
@@ -289,6 +289,44 @@ done
   || fail "the loaded game's head is on row $(saved_value "$reloaded" 9), saved on $(saved_value "$saved" 9)"
 (($(saved_value "$reloaded" 8) >= $(saved_value "$saved" 8))) || fail "the loaded game's head is left of the saved one"
 echo "$first.savl loaded back: heading right again on row $(saved_value "$reloaded" 9)"
+
+# ---------------------------------------------------------------- full screen
+# F11 makes the window cover the screen with the field at 1x in the middle
+# of the area below the menu bar, as the window showed it; Escape gives the
+# window back at its size and place. Paused first (a game already over
+# stands still too).
+keys p
+# The game's own process may have handed over to another: the window is what counts.
+timeout 20 import -window "$WINDOW" "$WORK/window.png" || fail "no screenshot of the game window"
+convert "$WORK/window.png" -crop "502x576+0+$menu_height" +repage "$WORK/window-field.png"
+window_geometry() { xdotool getwindowgeometry --shell "$WINDOW" | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' '; }
+geometry_is() { [[ "$(window_geometry)" == "$1" ]] && echo yes; }
+# Prints "yes" once the window has the size and, but for the window
+# manager's border of one pixel, the place of GEOMETRY: the manager puts a
+# new window inside its border and Wine's later moves of it on the border.
+geometry_near() {
+  local X Y WIDTH HEIGHT x y width height
+  eval "$1"
+  x=$X y=$Y width=$WIDTH height=$HEIGHT
+  eval "$(window_geometry)"
+  ((WIDTH == width && HEIGHT == height && X - x <= 1 && x - X <= 1 && Y - y <= 1 && y - Y <= 1)) && echo yes
+}
+normal_geometry=$(window_geometry)
+eval "$(xdotool getdisplaygeometry --shell)"
+screen_width=$WIDTH screen_height=$HEIGHT
+keys F11
+[[ -n $(await 10 geometry_is "X=0 Y=0 WIDTH=$screen_width HEIGHT=$screen_height ") ]] \
+  || fail "F11 did not make the window full screen: $(window_geometry)"
+sleep 0.5
+timeout 20 import -window root "$WORK/screen.png" || fail "no screenshot of the screen"
+[[ -n ${SMOKE_SHOT_DIR:-} ]] && cp "$WORK/screen.png" "$SMOKE_SHOT_DIR/windows-full-screen.png"
+field_left=$(((screen_width - 502) / 2)) field_top=$((menu_height + (screen_height - menu_height - 576) / 2))
+wrong=$(differing_pixels "$WORK/screen.png" "502x576+$field_left+$field_top" "$WORK/window-field.png")
+[[ $wrong == 0 ]] || fail "the full-screen field differs from the window's in $wrong pixels"
+keys Escape
+[[ -n $(await 10 geometry_near "$normal_geometry") ]] \
+  || fail "Escape did not give the window back at $normal_geometry: $(window_geometry)"
+echo "F11 showed the field full screen at 1x; Escape gave the window back"
 
 # ----------------------------------------------------------- About and Quit
 keys alt+a

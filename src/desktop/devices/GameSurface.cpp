@@ -1,5 +1,6 @@
 #include "desktop/devices/GameSurface.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPaintEvent>
@@ -10,6 +11,7 @@
 #include <cstring>
 
 #include "core/game/GameState.h"
+#include "desktop/devices/FieldScale.h"
 #include "desktop/devices/SpriteSet.h"
 
 namespace {
@@ -219,7 +221,22 @@ void GameSurface::Flip() {
     ApplyPendingFill();
     const QRegion changed = CopyChangedBlocks();
     if (!changed.isEmpty())
-        update(changed.translated(FrameRect().topLeft()));
+        update(WidgetRegion(changed));
+}
+
+void GameSurface::SetFullScreen(bool on) {
+    if (fullScreen_ == on)
+        return;
+    fullScreen_ = on;
+    update();
+}
+
+void GameSurface::SetMarginText(const QString& text) {
+    if (marginText_ == text)
+        return;
+    marginText_ = text;
+    if (fullScreen_)
+        update(MarginTextRect(devicePixelRatioF()));
 }
 
 void GameSurface::DrawBase(const Sprite& item) {
@@ -326,6 +343,72 @@ QRect GameSurface::FrameRect() const {
     return QRect((width() - SurfaceWidth) / 2, (height() - SurfaceHeight) / 2, SurfaceWidth, SurfaceHeight);
 }
 
+QRegion GameSurface::WidgetRegion(const QRegion& surfaceRegion) const {
+    if (!fullScreen_)
+        return surfaceRegion.translated(FrameRect().topLeft());
+    const qreal ratio = devicePixelRatioF();
+    const FieldPlace place = PlaceField(size(), ratio, {SurfaceWidth, SurfaceHeight});
+    QRegion region;
+    for (const QRect& part : surfaceRegion)
+        region += LogicalCover(QRect(place.Device.topLeft() + part.topLeft() * place.Scale, part.size() * place.Scale),
+                               ratio);
+    return region;
+}
+
+QFont GameSurface::MarginFont() const {
+    // The desktop's own font, a little larger: it is read from further away
+    // than a window's caption.
+    QFont font = QApplication::font();
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 1.5);
+    else
+        font.setPixelSize(font.pixelSize() * 3 / 2);
+    return font;
+}
+
+QRect GameSurface::MarginTextRect(qreal ratio) const {
+    const FieldPlace place = PlaceField(size(), ratio, {SurfaceWidth, SurfaceHeight});
+    const int margin = static_cast<int>(std::floor(place.Device.top() / ratio));
+    return QRect(0, 0, width(), std::max(margin, QFontMetrics(MarginFont()).height()));
+}
+
+void GameSurface::PaintFullScreen(QPainter& painter, const QRegion& asked) const {
+    // The painter's scale is the display's, or that of the picture a test
+    // renders into. Drawn in device pixels, each picture pixel covers
+    // exactly k x k of them wherever the area's edges fall.
+    const qreal ratio = painter.deviceTransform().m11();
+    const FieldPlace place = PlaceField(size(), ratio, {SurfaceWidth, SurfaceHeight});
+    const int scale = place.Scale;
+    QRegion device;
+    for (const QRect& part : asked)
+        device += DeviceCover(part, ratio);
+    painter.save();
+    painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+    for (const QRect& part : device.subtracted(place.Device))
+        painter.fillRect(part, Qt::black);
+    for (const QRect& part : device & place.Device) {
+        if (front_.isNull()) {
+            painter.fillRect(part, Qt::black);
+            continue;
+        }
+        // The whole picture pixels under the part.
+        const QRect inField = part.translated(-place.Device.topLeft());
+        const QRect source(QPoint(inField.left() / scale, inField.top() / scale),
+                           QPoint(inField.right() / scale, inField.bottom() / scale));
+        painter.drawImage(place.Device.topLeft() + source.topLeft() * scale, ScaledUp(front_, source, scale));
+    }
+    painter.restore();
+
+    // The caption over the field's margin: a full-screen window has none of
+    // its own on screen, and it is the one place that shows score and level.
+    const QRect textRect = MarginTextRect(ratio);
+    if (marginText_.isEmpty() || !asked.intersects(textRect))
+        return;
+    painter.setFont(MarginFont());
+    painter.setPen(QColor(0xe0, 0xe0, 0xe0));
+    painter.drawText(textRect, Qt::AlignCenter, marginText_);
+}
+
 void GameSurface::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Made as soon as the window is up rather than before: the window shows
@@ -341,6 +424,10 @@ void GameSurface::paintEvent(QPaintEvent* event) {
     // Repaints show the last presented frame, never a new composition.
     // Scaled copies stay sharp: nearest-neighbour, no smoothing.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (fullScreen_) {
+        PaintFullScreen(painter, event->region());
+        return;
+    }
     const QRect frame = FrameRect();
     const QRegion outside = QRegion(rect()).subtracted(frame);
     for (const QRect& part : outside & event->region())

@@ -2,6 +2,7 @@
 // The drawing surface: a 502 x 576 back buffer composed by the game and a
 // front picture presented in the window.
 
+#include <QFont>
 #include <QImage>
 #include <QRegion>
 #include <QRgb>
@@ -12,6 +13,7 @@
 #include "core/game/GameState.h"
 #include "core/game/GamePorts.h"
 
+class QPainter;
 class SpriteSet;
 class Sprite;
 
@@ -45,6 +47,14 @@ public:
     void DrawText(const veltrix::TextStyle& style, std::int32_t x, std::int32_t y, const std::string& utf8) override;
     void Flip() override;
 
+    // In full screen the field is drawn at the largest whole scale that fits,
+    // centred on black, with the margin text above it.
+    void SetFullScreen(bool on);
+    bool FullScreen() const { return fullScreen_; }
+    // The line drawn in the margin above the field in full screen.
+    void SetMarginText(const QString& text);
+    QString MarginText() const { return marginText_; }
+
 signals:
     void InitializationFailed(const QString& message);
 
@@ -75,6 +85,13 @@ private:
     QRegion CopyChangedBlocks();
     // Where the surface sits in the widget: centred.
     QRect FrameRect() const;
+    // The parts of the widget that show the changed surface blocks.
+    QRegion WidgetRegion(const QRegion& surfaceRegion) const;
+    void PaintFullScreen(QPainter& painter, const QRegion& asked) const;
+    // Where the margin text goes: the margin above the field, or the top
+    // line when the margin is thinner than one.
+    QRect MarginTextRect(qreal ratio) const;
+    QFont MarginFont() const;
 
     std::unique_ptr<SpriteSet> images_;
     mutable QImage back_;
@@ -89,4 +106,6 @@ private:
     mutable QRgb fillColour_ = 0;
     bool initialized_ = false;
     bool initAttempted_ = false;
+    bool fullScreen_ = false;
+    QString marginText_;
 };

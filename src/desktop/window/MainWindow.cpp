@@ -17,6 +17,7 @@
 #include "desktop/scores/HighScores.h"
 #include "ui_mainwindow.h"
 #include "desktop/window/FieldAccessibility.h"
+#include "desktop/window/FullScreenSwitch.h"
 #include "desktop/window/GameFront.h"
 #include "desktop/window/Guarded.h"
 #include "desktop/window/MenuNames.h"
@@ -68,6 +69,8 @@ MainWindow::MainWindow(veltrix::SoundPlayer& sound, std::unique_ptr<veltrix::Ran
     // The client area stays 502 x 576; the window grows by the menu bar.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     connect(surface_, &GameSurface::InitializationFailed, this, &MainWindow::StartFailure);
+    // Owned by the window, as its other parts are.
+    new FullScreenSwitch(*this, *surface_, *ui->fullScreenAction);
 
     timer_ = new TickTimer(
         [this] {
