@@ -182,6 +182,7 @@ TEST_F(MainWindowTest, MenuMatchesItsDesign) {
         {"gameMenu/saveAction", "储存进度(&S)", false, false}, {"gameMenu/loadAction", "读取进度(&R)", false, false},
         {"gameMenu/-", "", false, false},          {"gameMenu/pauseAction", "暂停", true, false},
         {"gameMenu/highScoresAction", "高分榜(&H)", false, false},
+        {"gameMenu/-", "", false, false},          {"gameMenu/controlsAction", "按键设置(&C)…", false, false},
         {"aboutAction", "关于(&A)", false, false},     {"quitAction", "退出(&Q)", false, false},
     };
     QStringList seen;
