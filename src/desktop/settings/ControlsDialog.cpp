@@ -36,7 +36,8 @@ ControlsDialog::ControlsDialog(const veltrix::KeyChoice& keys, QWidget* parent) 
     tree_->setObjectName(QStringLiteral("keysTree"));
     tree_->setColumnCount(1);
     tree_->header()->hide();
-    tree_->setMinimumSize(320, 300);
+    // Room for every row of the defaults without scrolling.
+    tree_->setMinimumSize(320, 400);
     layout->addWidget(tree_);
 
     auto* row = new QHBoxLayout;
