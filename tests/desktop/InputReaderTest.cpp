@@ -120,6 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"HOnASpareKeycode", Qt::Key_H, {}, None, 255},
                       KeyCase{"ArrowUpWithScanCode", Qt::Key_Up, {}, Up, key_places::ArrowUp},
                       KeyCase{"Keypad4WithScanCode", Qt::Key_4, Keypad, Left, key_places::Keypad4},
+                      // A virtual keyboard sends keys from keycodes of its own choosing.
+                      KeyCase{"ArrowLeftFromAVirtualKeyboard", Qt::Key_Left, {}, Left, 9},
+                      KeyCase{"KeypadFourFromAVirtualKeyboard", Qt::Key_4, {}, Left, 10, 0xffb4},
                       // Qt on Wayland gives keypad keys no keypad flag, only their keysyms.
                       KeyCase{"Keypad8OnWayland", Qt::Key_8, {}, Up, 0, 0xffb8},
                       KeyCase{"Keypad2OnWayland", Qt::Key_2, {}, Down, 0, 0xffb2},

@@ -1,6 +1,7 @@
 #include "desktop/devices/KeyPlaces.h"
 
 #include <QKeyEvent>
+#include <cstring>
 
 #include "desktop/system/PhysicalKeys.h"
 
@@ -11,6 +12,23 @@ struct QtPlace {
     bool keypad;
     const char* place;
 };
+
+// Places whose key a layout changes: the digit row and the punctuation (the
+// letters are told apart by their own range).
+constexpr const char* PrintingPlaces[] = {"Backquote", "Digit1", "Digit2", "Digit3", "Digit4", "Digit5",
+                                          "Digit6", "Digit7", "Digit8", "Digit9", "Digit0", "Minus",
+                                          "Equal", "BracketLeft", "BracketRight", "Backslash", "Semicolon",
+                                          "Quote", "Comma", "Period", "Slash"};
+
+bool IsPrinting(const char* place) {
+    for (const char* printing : PrintingPlaces)
+        if (std::strcmp(printing, place) == 0) return true;
+    return false;
+}
+
+// The place of a key no layout moves (arrows, Pause, F-keys, the keypad's),
+// told by the Qt key alone; empty for any other.
+std::string LayoutFreePlace(int key, bool keypad);
 
 // Where a US keyboard has each Qt key. The first row of a place is the key
 // it gives; later ones are what else it sends (the keypad with NumLock off,
@@ -48,7 +66,16 @@ constexpr QtPlace QtPlaces[] = {
     {Qt::Key_Left, true, "Numpad4"}, {Qt::Key_Clear, true, "Numpad5"}, {Qt::Key_Right, true, "Numpad6"},
     {Qt::Key_End, true, "Numpad1"}, {Qt::Key_Down, true, "Numpad2"}, {Qt::Key_PageDown, true, "Numpad3"},
     {Qt::Key_Insert, true, "Numpad0"}, {Qt::Key_Delete, true, "NumpadDecimal"},
+    // The right-hand modifiers give the left-hand ones' keys.
+    {Qt::Key_Shift, false, "ShiftRight"}, {Qt::Key_Control, false, "ControlRight"},
+    {Qt::Key_Meta, false, "MetaRight"},
 };
+
+std::string LayoutFreePlace(int key, bool keypad) {
+    for (const QtPlace& row : QtPlaces)
+        if (row.key == key && row.keypad == keypad) return IsPrinting(row.place) ? std::string() : row.place;
+    return {};
+}
 
 } // namespace
 
@@ -59,10 +86,18 @@ Qt::KeyboardModifiers KeyModifiers(const QKeyEvent& event) {
 }
 
 std::string KeyPlaceOf(const QKeyEvent& event) {
-    if (event.nativeScanCode() != 0) return KeyPlaceAt(event.nativeScanCode());
     const int key = event.key();
-    if (key >= Qt::Key_A && key <= Qt::Key_Z) return std::string("Key") + static_cast<char>(key);
     const bool keypad = KeyModifiers(event).testFlag(Qt::KeypadModifier);
+    const std::string layoutFree = LayoutFreePlace(key, keypad);
+    if (event.nativeScanCode() != 0) {
+        const std::string place = KeyPlaceAt(event.nativeScanCode());
+        // A key no layout moves is what it says: a virtual keyboard (an
+        // on-screen one, Wayland's wtype) sends it from a keycode of its own
+        // choosing. Its own place still tells a right-hand modifier.
+        if (layoutFree.empty() || UsQtKeyAt(place) == key) return place;
+        return layoutFree;
+    }
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return std::string("Key") + static_cast<char>(key);
     for (const QtPlace& row : QtPlaces)
         if (row.key == key && row.keypad == keypad) return row.place;
     return {};
