@@ -79,6 +79,53 @@ Starts the Veltrix serpent game; given a saved game (.savl), loads it and plays 
     </message>
 </context>
 <context>
+    <name>ControlsDialog</name>
+    <message>
+        <source>按键设置</source>
+        <translation>Controls</translation>
+    </message>
+    <message>
+        <source>选中一个动作，按“添加按键”，再按下要给它的键。</source>
+        <translation>Select an action, press “Add Key”, then press the key to give it.</translation>
+    </message>
+    <message>
+        <source>添加按键(&amp;A)</source>
+        <translation>&amp;Add Key</translation>
+    </message>
+    <message>
+        <source>删除按键(&amp;R)</source>
+        <translation>&amp;Remove Key</translation>
+    </message>
+    <message>
+        <source>恢复默认(&amp;D)</source>
+        <translation>Restore &amp;Defaults</translation>
+    </message>
+    <message>
+        <source>请按下要给“%1”的键……</source>
+        <translation>Press the key for “%1”…</translation>
+    </message>
+    <message>
+        <source>“%1”不能选用：%2</source>
+        <translation>“%1” cannot be chosen: %2</translation>
+    </message>
+    <message>
+        <source>“%1”已从“%2”移到“%3”。</source>
+        <translation>“%1” has moved from “%2” to “%3”.</translation>
+    </message>
+    <message>
+        <source>“%1”用于“%2”。</source>
+        <translation>“%1” now means “%2”.</translation>
+    </message>
+    <message>
+        <source>“%1”不再用于“%2”。</source>
+        <translation>“%1” no longer means “%2”.</translation>
+    </message>
+    <message>
+        <source>已恢复默认按键。</source>
+        <translation>The default keys are back.</translation>
+    </message>
+</context>
+<context>
     <name>ErrorBox</name>
     <message>
         <source>Unknown error</source>
@@ -245,6 +292,177 @@ It stays as it is; the scores of this run will not be written to it.</translatio
     </message>
 </context>
 <context>
+    <name>KeyNames</name>
+    <message>
+        <source>左方向键</source>
+        <translation>Left Arrow</translation>
+    </message>
+    <message>
+        <source>右方向键</source>
+        <translation>Right Arrow</translation>
+    </message>
+    <message>
+        <source>上方向键</source>
+        <translation>Up Arrow</translation>
+    </message>
+    <message>
+        <source>下方向键</source>
+        <translation>Down Arrow</translation>
+    </message>
+    <message>
+        <source>空格键</source>
+        <translation>Space</translation>
+    </message>
+    <message>
+        <source>回车键</source>
+        <translation>Enter</translation>
+    </message>
+    <message>
+        <source>退格键</source>
+        <translation>Backspace</translation>
+    </message>
+    <message>
+        <source>制表键</source>
+        <translation>Tab</translation>
+    </message>
+    <message>
+        <source>暂停键</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>大写锁定键</source>
+        <translation>Caps Lock</translation>
+    </message>
+    <message>
+        <source>数字锁定键</source>
+        <translation>Num Lock</translation>
+    </message>
+    <message>
+        <source>滚动锁定键</source>
+        <translation>Scroll Lock</translation>
+    </message>
+    <message>
+        <source>截屏键</source>
+        <translation>Print Screen</translation>
+    </message>
+    <message>
+        <source>菜单键</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>插入键</source>
+        <translation>Insert</translation>
+    </message>
+    <message>
+        <source>删除键</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Home 键</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>End 键</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>向上翻页键</source>
+        <translation>Page Up</translation>
+    </message>
+    <message>
+        <source>向下翻页键</source>
+        <translation>Page Down</translation>
+    </message>
+    <message>
+        <source>左 Shift 键</source>
+        <translation>Left Shift</translation>
+    </message>
+    <message>
+        <source>右 Shift 键</source>
+        <translation>Right Shift</translation>
+    </message>
+    <message>
+        <source>左 Ctrl 键</source>
+        <translation>Left Ctrl</translation>
+    </message>
+    <message>
+        <source>右 Ctrl 键</source>
+        <translation>Right Ctrl</translation>
+    </message>
+    <message>
+        <source>左 Alt 键</source>
+        <translation>Left Alt</translation>
+    </message>
+    <message>
+        <source>右 Alt 键</source>
+        <translation>Right Alt</translation>
+    </message>
+    <message>
+        <source>左徽标键</source>
+        <translation>Left Windows logo key</translation>
+    </message>
+    <message>
+        <source>右徽标键</source>
+        <translation>Right Windows logo key</translation>
+    </message>
+    <message>
+        <source>Esc 键</source>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <source>小键盘回车键</source>
+        <translation>Keypad Enter</translation>
+    </message>
+    <message>
+        <source>小键盘 %1</source>
+        <translation>Keypad %1</translation>
+    </message>
+    <message>
+        <source>字母 %1（印着它的任何键）</source>
+        <translation>The letter %1 (whichever key shows it)</translation>
+    </message>
+    <message>
+        <source>左</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>右</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>上</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>下</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>游戏无法按位置认出这个键，不能选用。</source>
+        <translation>the game cannot tell this key by its place on the keyboard.</translation>
+    </message>
+    <message>
+        <source>Shift、Ctrl、徽标键和锁定键只改变别的键，不能选用。</source>
+        <translation>Shift, Ctrl, the Windows logo keys and the lock keys only change other keys.</translation>
+    </message>
+    <message>
+        <source>Alt 和 F10 用来打开菜单，不能选用。</source>
+        <translation>Alt and F10 open the menu.</translation>
+    </message>
+    <message>
+        <source>按住 Alt 的键用来打开菜单项，不能选用；请不按 Alt 再按一次。</source>
+        <translation>keys held with Alt open the menus; press the key again without Alt.</translation>
+    </message>
+    <message>
+        <source>F11 用来切换全屏，Esc 用来退出全屏和关闭对话框，不能选用。</source>
+        <translation>F11 switches full screen on and off, and Esc leaves full screen and closes dialogs.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Veltrix(多媒体版)    得分:0    第1关</source>
@@ -302,12 +520,51 @@ It stays as it is; the scores of this run will not be written to it.</translatio
         <source>全屏(&amp;F)</source>
         <translation>&amp;Full Screen</translation>
     </message>
+    <message>
+        <source>按键设置(&amp;C)…</source>
+        <translation>&amp;Controls…</translation>
+    </message>
 </context>
 <context>
     <name>Pause</name>
     <message>
         <source>暂停</source>
         <translation>Paused</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerSettings</name>
+    <message>
+        <source>设置文件已损坏或无法读取，已改名保存为：
+%1
+按键恢复为默认设置。</source>
+        <translation>The settings file is damaged or cannot be read. It has been kept under a new name:
+%1
+The keys are back to their defaults.</translation>
+    </message>
+    <message>
+        <source>设置文件已损坏或无法读取，也无法改名：
+%1
+它保持原样；本次运行使用默认按键，按键设置不会写入文件。</source>
+        <translation>The settings file is damaged or cannot be read, and it cannot be renamed:
+%1
+It stays as it is; this run uses the default keys, and a choice of keys will not be written to it.</translation>
+    </message>
+    <message>
+        <source>设置文件此刻无法读取（%1）：
+%2
+文件保持原样，本次运行沿用已有的按键。</source>
+        <translation>The settings file cannot be read just now (%1):
+%2
+It stays as it is, and the keys stay as they were.</translation>
+    </message>
+    <message>
+        <source>另一个正在运行的 Veltrix 占用设置文件，等了几秒仍未让出：
+%1
+新的按键只用于本次运行。</source>
+        <translation>Another running copy of Veltrix has held the settings file for several seconds:
+%1
+The new keys count for this run only.</translation>
     </message>
 </context>
 <context>

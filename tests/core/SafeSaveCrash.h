@@ -13,17 +13,20 @@ namespace veltrix::testing {
 
 struct CrashCase {
     const char* name;
-    bool table;     // the high-score table; else a saved game
+    enum class File { SavedGame, Table, Settings } file;
     bool oldFile;   // a file is there before the save
     bool leftover;  // a killed save's temporary file lies beside it, so its clean-up is killed too
 };
 
 inline constexpr CrashCase CrashCases[] = {
-    {"saved game over an old one", false, true, false},
-    {"new saved game", false, false, false},
-    {"saved game beside a leftover", false, true, true},
-    {"table over an old one", true, true, false},
-    {"new table beside a leftover", true, false, true},
+    {"saved game over an old one", CrashCase::File::SavedGame, true, false},
+    {"new saved game", CrashCase::File::SavedGame, false, false},
+    {"saved game beside a leftover", CrashCase::File::SavedGame, true, true},
+    {"table over an old one", CrashCase::File::Table, true, false},
+    {"new table beside a leftover", CrashCase::File::Table, false, true},
+    // The keys' read-change-write, from its first look at the file.
+    {"settings over old ones", CrashCase::File::Settings, true, false},
+    {"new settings beside a leftover", CrashCase::File::Settings, false, true},
 };
 
 // The file a case saves, and the leftover of an earlier killed save of it.

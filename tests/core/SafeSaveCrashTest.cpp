@@ -1,4 +1,4 @@
-// A real save, of a saved game and of the high-score table, killed dead
+// A real save, of a saved game, the high-score table and the settings, killed dead
 // right after each of its file calls in turn: the target holds the old
 // bytes or the new ones, never anything between, it loads, and the next
 // save leaves nothing beside it.
@@ -8,6 +8,8 @@
 
 #include "SafeSaveCrash.h"
 #include "SavesFilesFixture.h"
+#include "core/controls/SettingsText.h"
+#include "core/controls/SharedSettings.h"
 #include "core/saves/SavedGameCommands.h"
 #include "core/saves/SavedGameText.h"
 #include "core/scores/ScoreTable.h"
@@ -41,12 +43,34 @@ const GameState NewGame = Game(290, 17);
 const ScoreTable OldTable = Table("old", 40);
 const ScoreTable NewTable = Table("new", 290);
 
-std::string OldBytes(const CrashCase& c) { return c.table ? WriteScoreTable(OldTable) : WriteSavedGame(OldGame); }
-std::string NewBytes(const CrashCase& c) { return c.table ? WriteScoreTable(NewTable) : WriteSavedGame(NewGame); }
+KeyChoice NewKeysOf() {
+    KeyChoice keys = KeyChoice::Defaults();
+    keys.Assign(KeyAction::Up, "KeyW");
+    return keys;
+}
+const KeyChoice NewKeys = NewKeysOf();
+
+using File = CrashCase::File;
+
+std::string OldBytes(const CrashCase& c) {
+    switch (c.file) {
+    case File::Table: return WriteScoreTable(OldTable);
+    case File::Settings: return WriteSettings(KeyChoice::Defaults());
+    default: return WriteSavedGame(OldGame);
+    }
+}
+std::string NewBytes(const CrashCase& c) {
+    switch (c.file) {
+    case File::Table: return WriteScoreTable(NewTable);
+    case File::Settings: return WriteSettings(NewKeys);
+    default: return WriteSavedGame(NewGame);
+    }
+}
 
 // What a later start reads back, written out again.
 std::string Reloaded(const CrashCase& c, const std::string& path) {
-    if (c.table) return WriteScoreTable(ReadScoreTable(LoadFileSafely(path, ScoresInputLimit).Bytes));
+    if (c.file == File::Table) return WriteScoreTable(ReadScoreTable(LoadFileSafely(path, ScoresInputLimit).Bytes));
+    if (c.file == File::Settings) return WriteSettings(ReadSettings(LoadFileSafely(path, SettingsInputLimit).Bytes));
     GameState state;
     LoadGameFile(path, state);
     return WriteSavedGame(state);
@@ -59,7 +83,9 @@ TEST_F(SafeSaveCrash, AKillAfterAnyCallLeavesTheOldFileOrTheNewOne) {
         const CrashCase& c = CrashCases[index];
         SCOPED_TRACE(c.name);
         const std::string target = Path(CrashTargetName(c));
-        const std::set<std::string> alone = {CrashTargetName(c)};
+        // The settings' lock file stays, as every shared file's does.
+        std::set<std::string> alone = {CrashTargetName(c)};
+        if (c.file == File::Settings) alone.insert(CrashTargetName(c) + ".lock");
         bool sawOld = false, sawNew = false;
         int calls = 1;
         for (;; ++calls) {
@@ -98,14 +124,24 @@ TEST_F(SafeSaveCrash, AKillAfterAnyCallLeavesTheOldFileOrTheNewOne) {
 
 } // namespace
 
-std::string CrashTargetName(const CrashCase& c) { return c.table ? "scores" : "game.savl"; }
+std::string CrashTargetName(const CrashCase& c) {
+    switch (c.file) {
+    case File::Table: return "scores";
+    case File::Settings: return "settings";
+    default: return "game.savl";
+    }
+}
 std::string CrashLeftoverName(const CrashCase& c) { return "." + CrashTargetName(c) + ".0badf00d.tmp"; }
 
 void RunCrashSave(const CrashCase& c, const std::string& folder, FileSystem& fs) {
     const std::string path = folder + "/" + CrashTargetName(c);
-    if (c.table)
+    if (c.file == File::Table) {
         SaveScoresFile(path, NewTable, fs);
-    else
+    } else if (c.file == File::Settings) {
+        SharedSettings settings(path, fs);
+        SettingsNews news;
+        if (!settings.SaveKeys(NewKeys, "s", news)) throw std::runtime_error("the settings were not saved");
+    } else
         SaveGameFile(path, NewGame, fs);
 }
 

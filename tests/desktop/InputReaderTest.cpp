@@ -120,6 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"HOnASpareKeycode", Qt::Key_H, {}, None, 255},
                       KeyCase{"ArrowUpWithScanCode", Qt::Key_Up, {}, Up, key_places::ArrowUp},
                       KeyCase{"Keypad4WithScanCode", Qt::Key_4, Keypad, Left, key_places::Keypad4},
+                      // A virtual keyboard sends keys from keycodes of its own choosing.
+                      KeyCase{"ArrowLeftFromAVirtualKeyboard", Qt::Key_Left, {}, Left, 9},
+                      KeyCase{"KeypadFourFromAVirtualKeyboard", Qt::Key_4, {}, Left, 10, 0xffb4},
                       // Qt on Wayland gives keypad keys no keypad flag, only their keysyms.
                       KeyCase{"Keypad8OnWayland", Qt::Key_8, {}, Up, 0, 0xffb8},
                       KeyCase{"Keypad2OnWayland", Qt::Key_2, {}, Down, 0, 0xffb2},
@@ -147,6 +150,100 @@ TEST_F(InputReaderTest, KeyInPsPlaceAsksForThePauseWhereItPrintsNoP) {
         Key(QEvent::KeyRelease, p.key, Qt::NoModifier, p.scan, p.autoRepeat);
         EXPECT_EQ(pauses.count(), p.pausesAfter) << p.what;
         EXPECT_EQ(input.Poll(), None) << p.what;
+    }
+}
+
+// The player's choice, the layout in use (told by the key and text the
+// event carries, as X11 and Windows give them) and the key pressed at its
+// place: what the reader makes of it. A layout switched after the choice
+// changes the letters, not the places.
+struct ChoiceCase {
+    const char* name;
+    std::function<void(veltrix::KeyChoice&)> choose;
+    int key;             // what the layout prints there
+    quint32 scanCode;    // the place; 0 for a synthetic event
+    DirectionStates states;
+    enum class Pause { No, Signal, Shortcut } pause = Pause::No;
+};
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
+
+class InputChoiceTest : public InputReaderTest, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(InputChoiceTest, APlaceOfTheChoiceCountsUnderAnyLayout) {
+    const ChoiceCase& c = GetParam();
+    veltrix::KeyChoice keys = veltrix::KeyChoice::Defaults();
+    c.choose(keys);
+    input.SetKeys(keys);
+    QSignalSpy pauses(&input, &InputReader::PauseKeyPressed);
+    Key(QEvent::KeyPress, c.key, {}, c.scanCode);
+    EXPECT_EQ(input.Poll(), c.states);
+    Key(QEvent::KeyRelease, c.key, {}, c.scanCode);
+    EXPECT_EQ(input.Poll(), None);
+    EXPECT_EQ(pauses.count(), c.pause == ChoiceCase::Pause::Signal ? 1 : 0);
+    EXPECT_EQ(input.PauseShortcuts().contains(QKeySequence(c.key)), c.pause == ChoiceCase::Pause::Shortcut)
+        << "the pause item's shortcut takes this key itself";
+}
+
+using veltrix::KeyAction;
+using veltrix::KeyEntry;
+using Pause = ChoiceCase::Pause;
+const auto WForUp = [](veltrix::KeyChoice& keys) { keys.Assign(KeyAction::Up, "KeyW"); };
+
+INSTANTIATE_TEST_SUITE_P(
+    InputChoice, InputChoiceTest,
+    ::testing::Values(
+        ChoiceCase{"WForUpUnderUs", WForUp, Qt::Key_W, key_places::W, Up},
+        ChoiceCase{"WForUpUnderAzertyPrintsZ", WForUp, Qt::Key_Z, key_places::W, Up},
+        ChoiceCase{"WForUpUnderRussianPrintsTse", WForUp, 0x0426, key_places::W, Up},
+        ChoiceCase{"WForUpWithoutAScanCode", WForUp, Qt::Key_W, 0, Up},
+        ChoiceCase{"ZUnderAzertyIsNotWsPlace", WForUp, Qt::Key_Z, 0, None},
+        ChoiceCase{"KMovedFromUpToLeft", [](auto& keys) { keys.Assign(KeyAction::Left, "KeyK"); }, Qt::Key_K,
+                   key_places::K, Left},
+        ChoiceCase{"HRemovedFromLeft", [](auto& keys) { keys.Remove(KeyAction::Left, KeyEntry::AtPlace("KeyH")); },
+                   Qt::Key_H, key_places::H, None},
+        ChoiceCase{"SemicolonForRightUnderDvorakPrintsS",
+                   [](auto& keys) { keys.Assign(KeyAction::Right, "Semicolon"); }, Qt::Key_S, key_places::Semicolon,
+                   Right},
+        ChoiceCase{"ArrowUpMovedToThePause", [](auto& keys) { keys.Assign(KeyAction::Pause, "ArrowUp"); }, Qt::Key_Up,
+                   key_places::ArrowUp, None, Pause::Shortcut},
+        ChoiceCase{"SpaceForThePause", [](auto& keys) { keys.Assign(KeyAction::Pause, "Space"); }, Qt::Key_Space,
+                   key_places::Space, None, Pause::Shortcut},
+        ChoiceCase{"Digit1ForThePauseUnderAzertyPrintsAmpersand",
+                   [](auto& keys) { keys.Assign(KeyAction::Pause, "Digit1"); }, Qt::Key_Ampersand,
+                   key_places::Digit1, None, Pause::Signal},
+        ChoiceCase{"PauseKeyMovedToLeft", [](auto& keys) { keys.Assign(KeyAction::Left, "Pause"); }, Qt::Key_Pause,
+                   key_places::Pause, Left},
+        ChoiceCase{"PsPlaceMovedToLeftTakesTheLetterAlong",
+                   [](auto& keys) { keys.Assign(KeyAction::Left, "KeyP"); }, Qt::Key_P, key_places::P, Left},
+        ChoiceCase{"DefaultPauseLetterPUnderDvorakOnTheRPlace", [](auto&) {}, Qt::Key_P, 27, None, Pause::Shortcut}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InputReaderTest, AChosenPauseKeyHeldDownPausesOnce) {
+    veltrix::KeyChoice keys = veltrix::KeyChoice::Defaults();
+    keys.Assign(KeyAction::Pause, "Digit1");
+    input.SetKeys(keys);
+    QSignalSpy pauses(&input, &InputReader::PauseKeyPressed);
+    Key(QEvent::KeyPress, Qt::Key_Ampersand, {}, key_places::Digit1);
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        Key(QEvent::KeyRelease, Qt::Key_Ampersand, {}, key_places::Digit1, true);
+        Key(QEvent::KeyPress, Qt::Key_Ampersand, {}, key_places::Digit1, true);
+    }
+    Key(QEvent::KeyRelease, Qt::Key_Ampersand, {}, key_places::Digit1);
+    EXPECT_EQ(pauses.count(), 1);
+}
+
+TEST_F(InputReaderTest, ALayoutSwitchedAfterTheChoiceKeepsThePlace) {
+    veltrix::KeyChoice keys = veltrix::KeyChoice::Defaults();
+    keys.Assign(KeyAction::Up, "KeyW");
+    input.SetKeys(keys);
+    for (const int printed : {int(Qt::Key_W), 0x0426 /* Russian */, int(Qt::Key_Z) /* French */}) {
+        Press(printed, {}, key_places::W);
+        EXPECT_EQ(input.Poll(), Up) << printed;
+        Release(printed, {}, key_places::W);
+        // The key that prints W under the new layout is another place.
+        Press(Qt::Key_W, {}, printed == Qt::Key_Z ? key_places::Z : key_places::W);
+        EXPECT_EQ(input.Poll(), printed == Qt::Key_Z ? None : Up) << printed;
+        Release(Qt::Key_W, {}, printed == Qt::Key_Z ? key_places::Z : key_places::W);
     }
 }
 
@@ -187,7 +284,7 @@ TEST_F(InputReaderTest, AutoRepeatDoesNotLetGoOfAHeldKey) {
 }
 
 TEST_F(InputReaderTest, NumLockToggledWhileHeldStillLetsGo) {
-    constexpr quint32 ScanKeypad8 = 80;
+    constexpr quint32 ScanKeypad8 = key_places::Keypad8;
     Press(Qt::Key_8, Keypad, ScanKeypad8);
     EXPECT_EQ(input.Poll(), Up);
     Release(Qt::Key_Up, Keypad, ScanKeypad8);

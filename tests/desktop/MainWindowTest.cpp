@@ -291,6 +291,7 @@ TEST_F(MainWindowTest, MenuMatchesItsDesign) {
         {"gameMenu/-", "", false, false},          {"gameMenu/pauseAction", "暂停", true, false},
         {"gameMenu/highScoresAction", "高分榜(&H)", false, false},
         {"gameMenu/-", "", false, false},          {"gameMenu/fullScreenAction", "全屏(&F)", true, false},
+        {"gameMenu/controlsAction", "按键设置(&C)…", false, false},
         {"aboutAction", "关于(&A)", false, false},     {"quitAction", "退出(&Q)", false, false},
     };
     QStringList seen;

@@ -1,6 +1,7 @@
 # Fails when a file under SOURCE_DIR includes a folder above its own:
-# window -> scores -> devices, saves, about -> desktop system -> core
-# scores, core saves, system -> core files, core about -> core game.
+# window -> scores, settings -> devices, saves, about -> desktop system ->
+# core scores, core saves, core controls, system -> core files, core about
+# -> core game.
 # A system folder (src/system/posix, src/system/windows) holds one system's
 # side of the core's file calls; desktop/system declares the desktop's
 # seams, with one system's side of each in desktop/system/<system>.
@@ -13,6 +14,7 @@ set(ranks
   core/about 1
   core/saves 2
   core/scores 2
+  core/controls 2
   system/posix 2
   system/windows 2
   desktop/system 3
@@ -20,6 +22,7 @@ set(ranks
   desktop/saves 4
   desktop/about 4
   desktop/scores 5
+  desktop/settings 5
   desktop/window 6)
 
 function(rank_of folder out)

@@ -57,7 +57,7 @@ start_from() {
   shift
   [[ -e "$WORK/data/veltrix/scores" ]] || unreachable_table "$WORK/data/veltrix/scores"
   (cd "$folder" && exec env -u LC_ALL -u LC_MESSAGES -u LANG LANGUAGE= LC_ALL=C.UTF-8 \
-     QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$WORK/data" "$@") >"$WORK/game.log" 2>&1 &
+     QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$WORK/data" XDG_CONFIG_HOME="$WORK/config" "$@") >"$WORK/game.log" 2>&1 &
   GAME_PID=$!
   PIDS+=($GAME_PID)
   await_game_window

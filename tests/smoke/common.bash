@@ -26,12 +26,12 @@ start_game() {
 }
 
 # Starts the game with only the given locale settings (VAR=value...). The
-# player's data stays in the scratch folder, with an unreachable high-score
+# player's data and settings stay in the scratch folder, with an unreachable high-score
 # table unless the test has laid one there.
 start_game_in_locale() {
   [[ -e "$WORK/data/veltrix/scores" ]] || unreachable_table "$WORK/data/veltrix/scores"
   (cd "$BUILD_DIR" && exec env -u LC_ALL -u LC_MESSAGES -u LANG LANGUAGE= "$@" \
-     QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$WORK/data" "$PROGRAM") \
+     QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$WORK/data" XDG_CONFIG_HOME="$WORK/config" "$PROGRAM") \
     >"$WORK/game.log" 2>&1 &
   GAME_PID=$!
   PIDS+=($GAME_PID)

@@ -5,19 +5,10 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "desktop/system/PhysicalKeys.h"
+#include "desktop/devices/KeyPlaces.h"
 #include "desktop/devices/SdlJoystick.h"
 
 namespace {
-
-// The event's modifiers, with the keypad flag also for keypad keys that
-// come without it: Qt's Wayland platform (6.4) leaves it out, where its X11
-// platform sets it.
-Qt::KeyboardModifiers KeyModifiers(const QKeyEvent& event) {
-    Qt::KeyboardModifiers modifiers = event.modifiers();
-    if (IsKeypadKey(event.nativeVirtualKey())) modifiers |= Qt::KeypadModifier;
-    return modifiers;
-}
 
 // Identifies the physical key. Synthetic events (tests, accessibility
 // tools) carry no scan code; they fall back to the key and keypad flag.
@@ -39,6 +30,7 @@ InputReader::InputReader(std::unique_ptr<SdlJoystick> joystick, QObject* parent)
     // Key events go to the focused child first; watching the whole
     // application sees them wherever they land in the window.
     if (qApp) qApp->installEventFilter(this);
+    SetKeys(keys_);
     startPoll_->setInterval(StartPollInterval);
     connect(startPoll_, &QTimer::timeout, this, [this] {
         const bool pressed = joystick_->StartPressed();
@@ -91,35 +83,38 @@ void InputReader::ReconsiderStartButton() {
     startPoll_->start();
 }
 
-InputReader::Direction InputReader::KeyDirection(int key, quint32 nativeScanCode,
-                                                 Qt::KeyboardModifiers modifiers) {
-    if (modifiers.testFlag(Qt::KeypadModifier)) {
-        // With NumLock off the keypad sends arrows; the physical key still counts.
-        switch (key) {
-        case Qt::Key_8: case Qt::Key_Up: return Direction::Up;
-        case Qt::Key_2: case Qt::Key_Down: return Direction::Down;
-        case Qt::Key_4: case Qt::Key_Left: return Direction::Left;
-        case Qt::Key_6: case Qt::Key_Right: return Direction::Right;
-        default: return Direction::None;
-        }
+void InputReader::SetKeys(const veltrix::KeyChoice& keys) {
+    keys_ = keys;
+    held_.clear();
+    pauseShortcutKeys_.clear();
+    for (const QKeySequence& shortcut : PauseShortcuts()) pauseShortcutKeys_ << shortcut[0].key();
+}
+
+QList<QKeySequence> InputReader::PauseShortcuts() const {
+    QList<QKeySequence> shortcuts;
+    for (const veltrix::KeyEntry& entry : keys_.Keys(veltrix::KeyAction::Pause)) {
+        int key = 0;
+        if (entry.kind == veltrix::KeyEntry::Kind::Letter)
+            key = entry.name.at(0);
+        else if (entry.name.compare(0, 6, "Numpad") != 0)
+            key = QtKeyAt(entry.name);
+        const QKeySequence shortcut(key);
+        if (key != 0 && !shortcuts.contains(shortcut)) shortcuts << shortcut;
     }
-    switch (key) {
-    case Qt::Key_Up: return Direction::Up;
-    case Qt::Key_Down: return Direction::Down;
-    case Qt::Key_Left: return Direction::Left;
-    case Qt::Key_Right: return Direction::Right;
-    default: break;
+    return shortcuts;
+}
+
+InputReader::Direction InputReader::PlaceDirection(const std::string& place) const {
+    veltrix::KeyAction action;
+    if (place.empty() || !keys_.ActionAt(place, &action)) return Direction::None;
+    switch (action) {
+    case veltrix::KeyAction::Up: return Direction::Up;
+    case veltrix::KeyAction::Down: return Direction::Down;
+    case veltrix::KeyAction::Left: return Direction::Left;
+    case veltrix::KeyAction::Right: return Direction::Right;
+    case veltrix::KeyAction::Pause: break;
     }
-    // A Russian or Greek layout prints other letters there, Dvorak other
-    // Latin ones; the place is what the player learns.
-    const int letter = nativeScanCode != 0 ? QwertyKeyAt(nativeScanCode) : key;
-    switch (letter) {
-    case Qt::Key_K: return Direction::Up;
-    case Qt::Key_J: return Direction::Down;
-    case Qt::Key_H: return Direction::Left;
-    case Qt::Key_L: return Direction::Right;
-    default: return Direction::None;
-    }
+    return Direction::None;
 }
 
 veltrix::DirectionStates InputReader::Poll() {
@@ -149,6 +144,19 @@ bool InputReader::FromWatchedWindow(QObject* receiver) const {
 
 bool InputReader::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // A steering key of the choice steers, even where a shortcut of the
+        // menu would take it (the pause's letter printed on it by another
+        // layout); with Ctrl or Alt the shortcut has it.
+        if (FromWatchedWindow(watched) && KeysRead()) {
+            auto& key = static_cast<QKeyEvent&>(*event);
+            const auto commands = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+            if (!(key.modifiers() & commands) && PlaceDirection(KeyPlaceOf(key)) != Direction::None) {
+                event->accept();
+                return true;
+            }
+        }
+        break;
     case QEvent::KeyPress:
         // The pause key is taken here: passed on, it would come again from
         // every widget up to the window.
@@ -163,16 +171,27 @@ bool InputReader::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+bool InputReader::PauseShortcutCatches(const QKeyEvent& event) const {
+    const auto commands = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (event.modifiers() & commands) return false;
+    if (KeyModifiers(event).testFlag(Qt::KeypadModifier)) return false;
+    return pauseShortcutKeys_.contains(event.key());
+}
+
 bool InputReader::KeyPressed(const QKeyEvent& event) {
     // Auto-repeat presses are let in: a key held while the window was away
     // counts again from its next repeat.
     if (!KeysRead()) return false;
-    if (event.nativeScanCode() != 0 && QwertyKeyAt(event.nativeScanCode()) == Qt::Key_P &&
-        event.key() != Qt::Key_P) {
+    const std::string place = KeyPlaceOf(event);
+    veltrix::KeyAction action;
+    if (!place.empty() && keys_.ActionAt(place, &action) && action == veltrix::KeyAction::Pause) {
+        // What the layout prints there may be a shortcut of the pause item,
+        // which then toggles it; otherwise the place does, once per press.
+        if (PauseShortcutCatches(event)) return false;
         if (!event.isAutoRepeat()) emit PauseKeyPressed();
         return true;
     }
-    const Direction direction = KeyDirection(event.key(), event.nativeScanCode(), KeyModifiers(event));
+    const Direction direction = PlaceDirection(place);
     if (direction != Direction::None) held_.insert(PhysicalKey(event), direction);
     return false;
 }

@@ -2,11 +2,14 @@
 // The input reader: four direction states from keyboard and joystick.
 
 #include <QHash>
+#include <QKeySequence>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <functional>
 #include <memory>
 
+#include "core/controls/KeyChoice.h"
 #include "core/game/GamePorts.h"
 
 class QKeyEvent;
@@ -43,8 +46,9 @@ public:
 signals:
     // A fresh press of Start on a game controller.
     void StartButtonPressed();
-    // The key in P's place, when the layout prints another letter there;
-    // P itself reaches the window as its menu item's shortcut.
+    // A pause key of the choice that its menu item's shortcuts do not
+    // catch: one in P's place where the layout prints another letter, a
+    // keypad key; once per press.
     void PauseKeyPressed();
 
 public slots:
@@ -56,11 +60,17 @@ public slots:
     void ReconsiderStartButton();
 
 public:
-    // The state a key of the key table stands for, if any. H, J, K and L
-    // count by their place on the keyboard, told by `nativeScanCode`, so they
-    // steer under any layout; with no scan code (0) by the letter `key`.
+    // The player's choice of keys; today's keys until told otherwise.
+    void SetKeys(const veltrix::KeyChoice& keys);
+    const veltrix::KeyChoice& Keys() const { return keys_; }
+    // The pause menu item's shortcuts for the choice: its letters, and its
+    // places by what the layout prints there. Keypad places are left to the
+    // reader: a shortcut would catch the digit row too.
+    QList<QKeySequence> PauseShortcuts() const;
+
     enum class Direction { None, Up, Down, Left, Right };
-    static Direction KeyDirection(int key, quint32 nativeScanCode, Qt::KeyboardModifiers modifiers);
+    // The state the key at `place` stands for under the choice, if any.
+    Direction PlaceDirection(const std::string& place) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,6 +80,8 @@ private:
     bool FromWatchedWindow(QObject* receiver) const;
     // True when the press is taken and goes no further.
     bool KeyPressed(const QKeyEvent& event);
+    // Whether the pause shortcuts catch this press themselves.
+    bool PauseShortcutCatches(const QKeyEvent& event) const;
     void KeyReleased(const QKeyEvent& event);
 
     QPointer<QWidget> window_;
@@ -77,6 +89,8 @@ private:
     // Held keys of the key table by physical key, so the same key is let go
     // whatever NumLock or the modifiers turned it into meanwhile.
     QHash<quint64, Direction> held_;
+    veltrix::KeyChoice keys_ = veltrix::KeyChoice::Defaults();
+    QList<int> pauseShortcutKeys_;
     std::unique_ptr<SdlJoystick> joystick_;
     bool startWatched_ = false;
     QTimer* startPoll_ = nullptr;

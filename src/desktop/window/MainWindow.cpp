@@ -7,6 +7,7 @@
 #include <QKeySequence>
 #include <QLayout>
 #include <QMenuBar>
+#include <utility>
 
 #include "desktop/about/AboutDialog.h"
 #include "core/game/Rules.h"
@@ -15,6 +16,8 @@
 #include "desktop/devices/TickTimer.h"
 #include "desktop/saves/SavedGameDialogs.h"
 #include "desktop/scores/HighScores.h"
+#include "desktop/settings/ControlsDialog.h"
+#include "desktop/settings/PlayerSettings.h"
 #include "ui_mainwindow.h"
 #include "desktop/window/FieldAccessibility.h"
 #include "desktop/window/FullScreenSwitch.h"
@@ -35,7 +38,7 @@ QIcon ProgramIcon() {
 MainWindow::MainWindow(veltrix::SoundPlayer& sound, std::unique_ptr<veltrix::RandomSource> random,
                      QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::MainWindow>()), sound_(sound), random_(std::move(random)),
-      scores_(std::make_unique<HighScores>()) {
+      scores_(std::make_unique<HighScores>()), settings_(std::make_unique<PlayerSettings>()) {
     // Fixed window: system menu, minimise and close box, no maximise box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -93,20 +96,42 @@ MainWindow::MainWindow(veltrix::SoundPlayer& sound, std::unique_ptr<veltrix::Ran
     connect(input_, &InputReader::StartButtonPressed, this, &MainWindow::togglePause);
     connect(input_, &InputReader::PauseKeyPressed, this, &MainWindow::togglePause);
 
-    // The menu shows the first key. Shortcuts of the window: they count only
-    // while it is the active window, not while a file dialog or the About box is.
-    ui->pauseAction->setShortcuts({QKeySequence(Qt::Key_P), QKeySequence(Qt::Key_Pause)});
     // A held key toggles once, not again with every repeat of the keyboard.
     ui->pauseAction->setAutoRepeat(false);
+    // The keys are known before the first press; what the reading found is
+    // told once the window is up.
+    UseKeys(settings_->Read());
 
     savesFolder_ = SavedGamesFolder();
     surface_->StartLoadingPictures();
     ShowSettings();
     scores_->ReportError = [this](const QString& message) { ShowErrorBox(this, message); };
     // Once the window is up, so the word about it has a place to show.
-    QMetaObject::invokeMethod(
-        this, [this] { Guard([this] { scores_->PickUpUnsaved(this); }); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &MainWindow::TellStartMessages, Qt::QueuedConnection);
     if (!random_) random_ = std::make_unique<veltrix::SeededRandom>(veltrix::SeededRandom::ClockSeed());
+}
+
+void MainWindow::TellStartMessages() {
+    // One after the other: a message box waits in an event loop of its own,
+    // where a queued word would otherwise open over it.
+    Guard([this] { scores_->PickUpUnsaved(this); });
+    settings_->TellWhatReadFound(this);
+    startMessagesTold_ = true;
+    for (const auto& task : std::exchange(afterStartMessages_, {})) task();
+}
+
+void MainWindow::AfterStartMessages(std::function<void()> task) {
+    if (startMessagesTold_)
+        QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+    else
+        afterStartMessages_.push_back(std::move(task));
+}
+
+void MainWindow::UseKeys(const veltrix::KeyChoice& keys) {
+    input_->SetKeys(keys);
+    // The menu shows the first key. Shortcuts of the window: they count only
+    // while it is the active window, not while a file dialog or the About box is.
+    ui->pauseAction->setShortcuts(input_->PauseShortcuts());
 }
 
 MainWindow::~MainWindow() {
@@ -261,6 +286,16 @@ void MainWindow::showAbout() {
 
 void MainWindow::showHighScores() {
     Guard([this] { scores_->ShowTable(this); });
+}
+
+void MainWindow::showControls() {
+    Guard([this] {
+        ControlsDialog dialog(input_->Keys(), this);
+        if (dialog.exec() != QDialog::Accepted) return;
+        // The keys count from now on, also when the file cannot keep them.
+        UseKeys(dialog.Keys());
+        settings_->Save(this, dialog.Keys());
+    });
 }
 
 void MainWindow::quit() {

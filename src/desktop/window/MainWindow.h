@@ -5,7 +5,9 @@
 #include <QFileDialog>
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/game/GameState.h"
 #include "core/game/GamePorts.h"
@@ -19,6 +21,8 @@ class AboutDialog;
 class GameFront;
 class HighScores;
 class FieldAccessibility;
+class PlayerSettings;
+namespace veltrix { class KeyChoice; }
 
 class MainWindow : public QMainWindow, private veltrix::CaptionBar {
     Q_OBJECT
@@ -44,6 +48,14 @@ public:
 
     // The high-score table, its file read at the first game over or showing.
     HighScores& Scores() { return *scores_; }
+    // The player's settings file, read when the window is made.
+    PlayerSettings& Settings() { return *settings_; }
+    InputReader& Input() { return *input_; }
+
+    // Runs `task` once the start's own messages (a table taken back, damaged
+    // settings) have been answered, so that a word about a file named on
+    // the command line comes after them.
+    void AfterStartMessages(std::function<void()> task);
 
     QAction* Item(const char* name) const;
 
@@ -60,6 +72,7 @@ public slots:
     void togglePause();
     void showAbout();
     void showHighScores();
+    void showControls();
     void quit();
     void RunTick();
 
@@ -90,6 +103,9 @@ private:
     // The menu's check marks follow the settings and the pause.
     void ShowSettings();
     void StartFailure(const QString& message);
+    // The reader and the pause item's shortcuts follow the choice of keys.
+    void UseKeys(const veltrix::KeyChoice& keys);
+    void TellStartMessages();
     QFileDialog& FileDialog(QFileDialog*& dialog, const char* name, QFileDialog::AcceptMode mode);
 
     std::unique_ptr<Ui::MainWindow> ui;
@@ -105,6 +121,9 @@ private:
     veltrix::SoundPlayer& sound_;
     std::unique_ptr<veltrix::RandomSource> random_;
     std::unique_ptr<HighScores> scores_;
+    std::unique_ptr<PlayerSettings> settings_;
+    bool startMessagesTold_ = false;
+    std::vector<std::function<void()>> afterStartMessages_;
     bool startFailed_ = false;
     bool iconSet_ = false;
     QString savesFolder_;  // decided once, at start

@@ -37,9 +37,11 @@ int main(int argc, char** argv) {
     QPointer<MainWindow> window = new MainWindow(sound);
     window->show();
     if (!command.savedGame.isEmpty()) {
-        // Once the window is up, where a file that cannot be loaded is reported.
-        QMetaObject::invokeMethod(
-            window, [window, file = command.savedGame] { window->loadGameFile(file); }, Qt::QueuedConnection);
+        // Once the window is up and its own start messages are answered,
+        // where a file that cannot be loaded is reported.
+        window->AfterStartMessages([window, file = command.savedGame] {
+            if (window) window->loadGameFile(file);
+        });
     }
     const int result = game.Application().exec();
     delete window.data();  // still there when the loop ended before the close was handled
