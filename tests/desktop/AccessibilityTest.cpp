@@ -18,6 +18,7 @@
 #include <QTranslator>
 #include <QUrl>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "GameDoubles.h"
