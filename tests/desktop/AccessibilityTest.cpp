@@ -18,6 +18,7 @@
 #include <QTranslator>
 #include <QUrl>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "GameDoubles.h"
@@ -150,6 +151,7 @@ private:
 
 Heard Described(const char* text) { return {QAccessible::DescriptionChanged, Utf8(text)}; }
 Heard AnimatedTurned(const char* text) { return {QAccessible::StateChanged, Utf8(text), true}; }
+Heard Focused(const char* text) { return {QAccessible::Focus, Utf8(text)}; }
 
 class FieldEventsTest : public ::testing::Test {
 protected:
@@ -175,22 +177,30 @@ TEST_F(FieldEventsTest, IsACanvasNamedAfterTheGameThatHoldsTheFocus) {
     EXPECT_EQ(iface->text(QAccessible::Name), "Veltrix");
     EXPECT_EQ(iface->text(QAccessible::Description), Utf8("没有进行中的游戏"));
     EXPECT_TRUE(iface->state().focusable);
+    EXPECT_FALSE(iface->state().focused) << "the window is not in front";
     EXPECT_FALSE(iface->state().animated);
-    EXPECT_EQ(field->focusPolicy(), Qt::StrongFocus);
     EXPECT_EQ(FieldAccessibility::Of(field)->parent(), field);
+    // Qt's keyboard focus stays where it was: the window's keys are the game's anyway.
+    EXPECT_EQ(field->focusPolicy(), Qt::NoFocus);
 }
 
 // One description change for each change a sighted player sees in the
 // caption or on the field; the state "animated" turns with the running game;
-// a tick that changes nothing of it, and a command beside the game, send
-// nothing; the name never changes.
+// the screen reader's focus comes to the field when the window comes to the
+// front and when a game starts or goes on; a tick that changes nothing of
+// it, and a command beside the game, send nothing; the name never changes.
 TEST_F(FieldEventsTest, SpeaksOnTheChangesASightedPlayerSeesAndOnNoOtherTick) {
     EventRecorder events(field);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(events.Take(), std::vector{Focused("没有进行中的游戏")}) << "the window came to the front";
+    EXPECT_TRUE(Accessible(field)->state().focused);
 
     window.startNewGame();
-    EXPECT_EQ(events.Take(), (std::vector{Described("得分：0，第1关，游戏进行中"), AnimatedTurned("得分：0，第1关，游戏进行中")}));
+    EXPECT_EQ(events.Take(), (std::vector{Described("得分：0，第1关，游戏进行中"), AnimatedTurned("得分：0，第1关，游戏进行中"),
+                                          Focused("得分：0，第1关，游戏进行中")}));
     EXPECT_TRUE(Animated());
-    EXPECT_EQ(window.focusWidget(), field) << "a game that starts takes the focus";
 
     for (int tick = 0; tick < 3; ++tick) window.RunTick();
     window.toggleLevelAdvance();
@@ -210,10 +220,9 @@ TEST_F(FieldEventsTest, SpeaksOnTheChangesASightedPlayerSeesAndOnNoOtherTick) {
     window.togglePause();
     EXPECT_EQ(events.Take(), (std::vector{Described("得分：0，第2关，已暂停"), AnimatedTurned("得分：0，第2关，已暂停")}));
     EXPECT_FALSE(Animated());
-    field->clearFocus();
     window.togglePause();
-    EXPECT_EQ(events.Take(), (std::vector{Described("得分：0，第2关，游戏进行中"), AnimatedTurned("得分：0，第2关，游戏进行中")}));
-    EXPECT_EQ(window.focusWidget(), field) << "a game that goes on takes the focus";
+    EXPECT_EQ(events.Take(), (std::vector{Described("得分：0，第2关，游戏进行中"), AnimatedTurned("得分：0，第2关，游戏进行中"),
+                                          Focused("得分：0，第2关，游戏进行中")}));
 
     // Into the wall, with no points for the table to ask about.
     ChangeGame(window, [](GameState& state) {
@@ -232,7 +241,8 @@ TEST_F(FieldEventsTest, SpeaksOnTheChangesASightedPlayerSeesAndOnNoOtherTick) {
         state.Score = 70;
         state.Level = 5;
     });
-    EXPECT_EQ(events.Take(), (std::vector{Described("得分：0，第2关，游戏进行中"), AnimatedTurned("得分：0，第2关，游戏进行中")}));
+    EXPECT_EQ(events.Take(), (std::vector{Described("得分：0，第2关，游戏进行中"), AnimatedTurned("得分：0，第2关，游戏进行中"),
+                                          Focused("得分：0，第2关，游戏进行中")}));
     StopTicks(window);
     EXPECT_EQ(Accessible(field)->text(QAccessible::Name), "Veltrix");
 }

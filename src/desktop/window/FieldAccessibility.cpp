@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QEvent>
 #include <QWidget>
 #include <utility>
 
@@ -24,6 +25,8 @@ public:
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         s.animated = words_ && words_->Moving();
+        s.focusable = true;
+        s.focused = words_ && words_->HoldsTheKeys();
         return s;
     }
 
@@ -47,10 +50,31 @@ FieldAccessibility::FieldAccessibility(QWidget& field) : QObject(&field), field_
     setObjectName(QStringLiteral("FieldAccessibility"));
     static const bool installed = (QAccessible::installFactory(FieldFactory), true);
     (void)installed;
-    // A screen reader speaks for the focused object: the field must be able
-    // to hold the focus.
-    field_.setFocusPolicy(Qt::StrongFocus);
+    // The window's keys are the game's whichever of its widgets Qt focuses,
+    // so the field tells a screen reader that it holds them, and moves its
+    // focus there when the window comes to the front. It takes no keyboard
+    // focus of Qt's: with a focus widget in it, the window did not become
+    // active again after an error box that followed a file dialog (X11), and
+    // the menu's keys went nowhere.
+    field_.window()->installEventFilter(this);
     said_ = Description();
+}
+
+bool FieldAccessibility::HoldsTheKeys() const {
+    // Whether Qt's focus is on the window or on its menu bar, which keeps it
+    // after its menus were used from the keyboard, the keys steer the game.
+    return field_.isActiveWindow();
+}
+
+bool FieldAccessibility::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && watched == field_.window()) TellFocus();
+    return QObject::eventFilter(watched, event);
+}
+
+void FieldAccessibility::TellFocus() {
+    if (!HoldsTheKeys()) return;
+    QAccessibleEvent event(&field_, QAccessible::Focus);
+    sink(&event);
 }
 
 FieldAccessibility::EventSink FieldAccessibility::SetEventSink(EventSink next) {
@@ -77,9 +101,6 @@ void FieldAccessibility::CaptionShows(std::int32_t score, std::uint8_t level) {
 void FieldAccessibility::Follow(const veltrix::GameState& state) {
     const bool moved = Moving();
     phase_ = veltrix::PhaseOf(state);
-    // A game that starts or goes on takes the focus, so that what the field
-    // says next is spoken; one that stops leaves it where the player put it.
-    if (Moving() && !moved) field_.setFocus(Qt::OtherFocusReason);
     if (const QString now = Description(); now != said_) {
         said_ = now;
         QAccessibleEvent event(&field_, QAccessible::DescriptionChanged);
@@ -91,4 +112,8 @@ void FieldAccessibility::Follow(const veltrix::GameState& state) {
         QAccessibleStateChangeEvent event(&field_, changed);
         sink(&event);
     }
+    // A game that starts or goes on has the screen reader's attention, so
+    // that what the field says next is spoken; told after the change, so
+    // the new description is read once.
+    if (Moving() && !moved) TellFocus();
 }

@@ -7,7 +7,8 @@
 // what it says has changed, never for a tick that changed nothing of it.
 // Qt has no announcement a screen reader would hear on Linux, so the
 // description change of the focused field is the announcement: the field
-// takes the keyboard focus whenever a game starts running.
+// holds the window's keys and says so, and the screen reader's focus moves
+// to it whenever a game starts running and the window comes to the front.
 
 #include <QObject>
 #include <QPointer>
@@ -37,6 +38,9 @@ public:
     QString Description() const;
     // The field's picture moves: the accessible state "animated".
     bool Moving() const { return phase_ == veltrix::FieldPhase::Playing; }
+    // The window is in front, and with it the keys go to the game: the
+    // accessible state "focused".
+    bool HoldsTheKeys() const;
 
     // The one that describes `field`, or null.
     static FieldAccessibility* Of(const QObject* field);
@@ -47,7 +51,13 @@ public:
     using EventSink = void (*)(QAccessibleEvent* event);
     static EventSink SetEventSink(EventSink sink);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // A focus event for the field, when it holds the keys.
+    void TellFocus();
+
     QWidget& field_;
     // The start caption's numbers, shown before any game.
     std::int32_t score_ = 0;
