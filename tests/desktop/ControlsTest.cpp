@@ -199,6 +199,32 @@ TEST_F(ControlsWindowTest, ChosenKeysAreKeptAndSteerTheNextStart) {
     EXPECT_EQ(window.Input().PlaceDirection("KeyW"), InputReader::Direction::Up);
 }
 
+// A pause key of the player's pauses a running game and resumes it, one
+// toggle a press, as P does.
+TEST_F(ControlsWindowTest, AChosenPauseKeyPausesAndResumes) {
+    MainWindow window{sound};
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    DialogScript script;
+    script.Expect("ControlsDialog", [&](QWidget* widget) {
+        auto& dialog = static_cast<ControlsDialog&>(*widget);
+        AddKey(dialog, KeyAction::Pause, Qt::Key_Space, key_places::Space);
+        dialog.findChild<QDialogButtonBox*>("buttons")->button(QDialogButtonBox::Ok)->click();
+    });
+    window.Item("controlsAction")->trigger();
+    ASSERT_TRUE(script.Done());
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.Item("newGameAction")->trigger();
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_TRUE(window.State().Paused);
+    EXPECT_TRUE(window.Item("pauseAction")->isChecked());
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_FALSE(window.State().Paused);
+    veltrix::testing::StopTicks(window);
+}
+
 TEST_F(ControlsWindowTest, CancelKeepsTheKeysAndTheFile) {
     MainWindow window{sound};
     DialogScript script;
