@@ -63,7 +63,7 @@ void AddKey(ControlsDialog& dialog, KeyAction action, int key, quint32 scanCode,
     QApplication::sendEvent(target, &release);
 }
 
-TEST(ControlsDialogTest, ListsTheFiveActionsWithTodaysKeys) {
+TEST(ControlsDialogTest, ListsTheFiveActionsWithTheDefaultKeys) {
     ControlsDialog dialog(KeyChoice::Defaults());
     EXPECT_EQ(Rows(dialog, KeyAction::Left), (QStringList{"左", "左方向键", "小键盘 4", "H"}));
     EXPECT_EQ(Rows(dialog, KeyAction::Right), (QStringList{"右", "右方向键", "小键盘 6", "L"}));
@@ -161,7 +161,7 @@ protected:
     veltrix::testing::RecordingSound sound;
 };
 
-TEST_F(ControlsWindowTest, AMissingSettingsFileIsTodaysKeysAndNoWord) {
+TEST_F(ControlsWindowTest, AMissingSettingsFileIsTheDefaultKeysAndNoWord) {
     MainWindow window{sound};
     DialogScript script;
     bool ran = false;
