@@ -1,7 +1,7 @@
-// The player's choice of keys: today's keys as the defaults, a key taken
-// from another action, the program's own keys refused, and the settings
-// file that keeps the choice: written and read back, damaged, missing, busy
-// and unreadable for a moment.
+// The player's choice of keys: the arrows, keypad, H J K L and P as the
+// defaults, a key taken from another action, the program's own keys
+// refused, and the settings file that keeps the choice: written and read
+// back, damaged, missing, busy and unreadable for a moment.
 #include <gtest/gtest.h>
 #include <chrono>
 #include <set>
@@ -26,7 +26,7 @@ std::string Words(const KeyChoice& choice, KeyAction action) {
     return words;
 }
 
-TEST(KeyChoiceTest, TheDefaultsAreTodaysKeys) {
+TEST(KeyChoiceTest, TheDefaultsAreArrowsKeypadHjklAndP) {
     const KeyChoice defaults = KeyChoice::Defaults();
     EXPECT_EQ(Words(defaults, KeyAction::Left), "ArrowLeft Numpad4 KeyH");
     EXPECT_EQ(Words(defaults, KeyAction::Right), "ArrowRight Numpad6 KeyL");

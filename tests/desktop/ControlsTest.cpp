@@ -63,7 +63,7 @@ void AddKey(ControlsDialog& dialog, KeyAction action, int key, quint32 scanCode,
     QApplication::sendEvent(target, &release);
 }
 
-TEST(ControlsDialogTest, ListsTheFiveActionsWithTodaysKeys) {
+TEST(ControlsDialogTest, ListsTheFiveActionsWithTheDefaultKeys) {
     ControlsDialog dialog(KeyChoice::Defaults());
     EXPECT_EQ(Rows(dialog, KeyAction::Left), (QStringList{"左", "左方向键", "小键盘 4", "H"}));
     EXPECT_EQ(Rows(dialog, KeyAction::Right), (QStringList{"右", "右方向键", "小键盘 6", "L"}));
@@ -161,7 +161,7 @@ protected:
     veltrix::testing::RecordingSound sound;
 };
 
-TEST_F(ControlsWindowTest, AMissingSettingsFileIsTodaysKeysAndNoWord) {
+TEST_F(ControlsWindowTest, AMissingSettingsFileIsTheDefaultKeysAndNoWord) {
     MainWindow window{sound};
     DialogScript script;
     bool ran = false;
@@ -197,6 +197,32 @@ TEST_F(ControlsWindowTest, ChosenKeysAreKeptAndSteerTheNextStart) {
     MainWindow window{sound};
     EXPECT_EQ(window.Input().Keys(), expected);
     EXPECT_EQ(window.Input().PlaceDirection("KeyW"), InputReader::Direction::Up);
+}
+
+// A pause key of the player's pauses a running game and resumes it, one
+// toggle a press, as P does.
+TEST_F(ControlsWindowTest, AChosenPauseKeyPausesAndResumes) {
+    MainWindow window{sound};
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    DialogScript script;
+    script.Expect("ControlsDialog", [&](QWidget* widget) {
+        auto& dialog = static_cast<ControlsDialog&>(*widget);
+        AddKey(dialog, KeyAction::Pause, Qt::Key_Space, key_places::Space);
+        dialog.findChild<QDialogButtonBox*>("buttons")->button(QDialogButtonBox::Ok)->click();
+    });
+    window.Item("controlsAction")->trigger();
+    ASSERT_TRUE(script.Done());
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.Item("newGameAction")->trigger();
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_TRUE(window.State().Paused);
+    EXPECT_TRUE(window.Item("pauseAction")->isChecked());
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_FALSE(window.State().Paused);
+    veltrix::testing::StopTicks(window);
 }
 
 TEST_F(ControlsWindowTest, CancelKeepsTheKeysAndTheFile) {

@@ -48,7 +48,7 @@ mkdir -p "$home" "$elsewhere"
 # Starts the installed game from the unrelated folder; extra variables first.
 # The start command and env both exec, so the game keeps this process id.
 start_installed() {
-  (cd "$elsewhere" && exec env -u XDG_DATA_HOME -u LANGUAGE -u LC_ALL -u LC_MESSAGES HOME="$home" \
+  (cd "$elsewhere" && exec env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u LANGUAGE -u LC_ALL -u LC_MESSAGES HOME="$home" \
      QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio.raw" "$@" "$launcher") \
     >"$WORK/game.log" 2>&1 &
   GAME_PID=$!

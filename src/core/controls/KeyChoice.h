@@ -51,7 +51,7 @@ Refusal RefusalOf(const std::string& code, bool altHeld);
 
 class KeyChoice {
 public:
-    // Today's keys: arrows, keypad 4/6/8/2, H/J/K/L by place; P by its
+    // The default keys: arrows, keypad 4/6/8/2, H/J/K/L by place; P by its
     // letter and by its place, and Pause.
     static KeyChoice Defaults();
 

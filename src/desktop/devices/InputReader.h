@@ -60,7 +60,7 @@ public slots:
     void ReconsiderStartButton();
 
 public:
-    // The player's choice of keys; today's keys until told otherwise.
+    // The player's choice of keys; the defaults until told otherwise.
     void SetKeys(const veltrix::KeyChoice& keys);
     const veltrix::KeyChoice& Keys() const { return keys_; }
     // The pause menu item's shortcuts for the choice: its letters, and its
