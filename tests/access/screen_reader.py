@@ -183,7 +183,8 @@ class Game:
         env = {k: v for k, v in os.environ.items() if k not in ("LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE")}
         env.update(locale)
         env.update({"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_QPA_PLATFORM": "xcb",
-                    "SDL_AUDIODRIVER": "dummy", "XDG_DATA_HOME": os.path.join(work, "data")})
+                    "SDL_AUDIODRIVER": "dummy", "XDG_DATA_HOME": os.path.join(work, "data"),
+                    "XDG_CONFIG_HOME": os.path.join(work, "config")})
         self.log = open(os.path.join(work, "game.log"), "w")
         # From its build folder, where its sounds are.
         self.process = subprocess.Popen([program], cwd=os.path.dirname(program), env=env,

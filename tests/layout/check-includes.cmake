@@ -1,7 +1,7 @@
 # Fails when a file under SOURCE_DIR includes a folder above its own:
-# window -> scores, settings -> devices, saves, about -> desktop system ->
-# core scores, core saves, core controls, system -> core files, core about
-# -> core game.
+# window -> scores, settings -> devices, saves, about, files -> desktop
+# system -> core scores, core saves, core controls, system -> core files,
+# core about -> core game.
 # A system folder (src/system/posix, src/system/windows) holds one system's
 # side of the core's file calls; desktop/system declares the desktop's
 # seams, with one system's side of each in desktop/system/<system>.
@@ -21,6 +21,7 @@ set(ranks
   desktop/devices 4
   desktop/saves 4
   desktop/about 4
+  desktop/files 4
   desktop/scores 5
   desktop/settings 5
   desktop/window 6)

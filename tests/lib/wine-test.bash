@@ -43,3 +43,34 @@ wine_test_cleanup() {
   rm -rf "$WORK"
   exit "$status"
 }
+
+# What a test of the portable zip sets up first: checks that the zip of
+# VERSION is in PACKAGE_FOLDER, makes WORK (named after NAME) with a prefix
+# in it, cleans up at the end, lists the windows on a failure, runs Wine in
+# English (LOCALE_ENV, wine_run) on its own X server, and unpacks the zip
+# into WORK/unpacked.
+start_portable_test() {
+  local name=$1 package_folder=$2 version=$3
+  local zip_file=$package_folder/Veltrix-$version-windows-x64.zip
+  [[ -f $zip_file ]] || { echo "FAIL: no $zip_file: run tools/windows/package.sh first" >&2; exit 1; }
+  WORK=$(mktemp -d "${TMPDIR:-/tmp}/veltrix-$name.XXXXXX")
+  export WINEPREFIX=$WORK/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  GAME_PID=""
+  trap wine_test_cleanup EXIT
+  on_failure() {
+    local id
+    for id in $(xdotool search --onlyvisible --name . 2>/dev/null || true); do
+      echo "  window $id '$(xdotool getwindowname "$id" 2>/dev/null || true)'" >&2
+    done
+    [[ -s $WORK/game.log ]] && tail -n 20 "$WORK/game.log" >&2
+    return 0
+  }
+  # English: captions are matched as the English player sees them.
+  locale_settings en_US "$WORK"
+  LOCALE_ENV=("${LOCALE_SETTINGS[@]}" LC_ALL=en_US.UTF-8)
+  wine_run() { timeout -k 5 30 env -u LANG -u LANGUAGE -u LC_MESSAGES "${LOCALE_ENV[@]}" wine "$@"; }
+  display_start "$WORK" || fail "no X server"
+  timeout -k 5 180 env "${LOCALE_ENV[@]}" wine wineboot -i >"$WORK/wineboot.log" 2>&1 \
+    || fail "wineboot could not make the prefix: $(tail -n 3 "$WORK/wineboot.log")"
+  unzip -q "$zip_file" -d "$WORK/unpacked"
+}

@@ -6,7 +6,7 @@ source "$(dirname "$0")/common.bash"
 start_display
 mkfifo "$WORK/device.fifo"
 (cd "$BUILD_DIR" && LC_ALL=C.UTF-8 LANGUAGE= QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=disk \
-   SDL_DISKAUDIOFILE="$WORK/device.fifo" exec "$PROGRAM") >"$WORK/game.log" 2>&1 &
+   SDL_DISKAUDIOFILE="$WORK/device.fifo" XDG_DATA_HOME="$WORK/data" XDG_CONFIG_HOME="$WORK/config" exec "$PROGRAM") >"$WORK/game.log" 2>&1 &
 GAME_PID=$!
 PIDS+=($GAME_PID)
 await_game_window

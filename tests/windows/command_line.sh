@@ -12,31 +12,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../lib/window-test.bash"
 source "$here/../lib/wine-test.bash"
-package_folder=$1 version=$2
-zip_file=$package_folder/Veltrix-$version-windows-x64.zip
-[[ -f $zip_file ]] || { echo "FAIL: no $zip_file: run tools/windows/package.sh first" >&2; exit 1; }
-
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/veltrix-wincommand.XXXXXX")
-export WINEPREFIX=$WORK/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-GAME_PID=""
-trap wine_test_cleanup EXIT
-on_failure() {
-  local id
-  for id in $(xdotool search --onlyvisible --name . 2>/dev/null || true); do
-    echo "  window $id '$(xdotool getwindowname "$id" 2>/dev/null || true)'" >&2
-  done
-  [[ -s $WORK/game.log ]] && tail -n 20 "$WORK/game.log" >&2
-  return 0
-}
-
-# English: the captions are matched as the English player sees them.
-locale_settings en_US "$WORK"
-LOCALE_ENV=("${LOCALE_SETTINGS[@]}" LC_ALL=en_US.UTF-8)
-wine_run() { timeout -k 5 30 env -u LANG -u LANGUAGE -u LC_MESSAGES "${LOCALE_ENV[@]}" wine "$@"; }
-display_start "$WORK" || fail "no X server"
-timeout -k 5 180 env "${LOCALE_ENV[@]}" wine wineboot -i >"$WORK/wineboot.log" 2>&1 \
-  || fail "wineboot could not make the prefix: $(tail -n 3 "$WORK/wineboot.log")"
-unzip -q "$zip_file" -d "$WORK/unpacked"
+start_portable_test wincommand "$1" "$2"
 game_dir=$WORK/unpacked/Veltrix
 game=$game_dir/veltrix.exe
 [[ -f $game ]] || fail "no veltrix.exe in the zip"

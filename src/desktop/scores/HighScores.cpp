@@ -1,32 +1,17 @@
 #include "desktop/scores/HighScores.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QtGlobal>
 #include <exception>
 
+#include "desktop/files/PlayerFileNotices.h"
 #include "desktop/system/FilePaths.h"
 #include "desktop/system/GameDataFolder.h"
 #include "desktop/scores/ScoreDialogs.h"
 
 QString HighScoresPath() { return GameDataFolder() + QStringLiteral("/scores"); }
-
-namespace {
-
-std::string Stamp() {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
-}
-
-void Warn(QWidget* owner, const char* name, const QString& text) {
-    QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), text, QMessageBox::Ok, owner);
-    box.setObjectName(QString::fromLatin1(name));
-    box.exec();
-}
-
-} // namespace
 
 HighScores::HighScores(veltrix::FileSystem& fs) : fs_(fs) {}
 
@@ -63,32 +48,32 @@ void HighScores::Tell(QWidget* owner, const veltrix::ScoresNews& news, const QSt
     const QString path = FilePath();
     if (!news.Problem.empty()) qWarning("High-score file %s: %s", qPrintable(path), news.Problem.c_str());
     if (!news.SetAsidePath.empty()) {
-        Warn(owner, "ScoresFileBox",
-             QCoreApplication::translate("HighScores", "高分榜文件已损坏或无法读取，已改名保存为：\n%1\n高分榜从空白重新开始。")
-                 .arg(PathFromFileCode(news.SetAsidePath)));
+        WarnPlayer(owner, "ScoresFileBox",
+                   QCoreApplication::translate("HighScores", "高分榜文件已损坏或无法读取，已改名保存为：\n%1\n高分榜从空白重新开始。")
+                       .arg(PathFromFileCode(news.SetAsidePath)));
     } else if (news.Stuck) {
-        Warn(owner, "ScoresFileBox",
-             QCoreApplication::translate(
-                 "HighScores", "高分榜文件已损坏或无法读取，也无法改名：\n%1\n它保持原样；本次运行的成绩不会写入文件。")
-                 .arg(path));
+        WarnPlayer(owner, "ScoresFileBox",
+                   QCoreApplication::translate(
+                       "HighScores", "高分榜文件已损坏或无法读取，也无法改名：\n%1\n它保持原样；本次运行的成绩不会写入文件。")
+                       .arg(path));
     } else if (news.Passing && !toldPassing_) {
         toldPassing_ = true;
-        Warn(owner, "ScoresPassingBox",
-             QCoreApplication::translate("HighScores",
-                                         "高分榜文件此刻无法读取（%1）：\n%2\n文件保持原样。本次运行先显示上次读到的高分榜，"
-                                         "新的成绩留到下次写入高分榜时一并写入。")
-                 .arg(QString::fromStdString(news.Problem), path));
+        WarnPlayer(owner, "ScoresPassingBox",
+                   QCoreApplication::translate("HighScores",
+                                               "高分榜文件此刻无法读取（%1）：\n%2\n文件保持原样。本次运行先显示上次读到的高分榜，"
+                                               "新的成绩留到下次写入高分榜时一并写入。")
+                       .arg(QString::fromStdString(news.Problem), path));
     }
     if (news.Busy) {
-        Warn(owner, "ScoresBusyBox",
-             QCoreApplication::translate("HighScores", "另一个正在运行的 Veltrix 占用高分榜文件，等了几秒仍未让出：\n%1\n%2")
-                 .arg(path, busyOutcome));
+        WarnPlayer(owner, "ScoresBusyBox",
+                   QCoreApplication::translate("HighScores", "另一个正在运行的 Veltrix 占用高分榜文件，等了几秒仍未让出：\n%1\n%2")
+                       .arg(path, busyOutcome));
     }
 }
 
 const veltrix::ScoreTable& HighScores::Table(QWidget* owner) {
     veltrix::SharedScores& shared = Shared();
-    Tell(owner, shared.Refresh(Stamp()), QString());
+    Tell(owner, shared.Refresh(SetAsideStamp()), QString());
     return shared.Table();
 }
 
@@ -102,7 +87,7 @@ void HighScores::OfferGame(QWidget* owner, std::int64_t points, int level, const
     if (!name) return;
     veltrix::ScoresNews news;
     MakeFolder();
-    const auto place = Shared().Enter({name->toStdString(), points, level, date.toStdString()}, Stamp(), news);
+    const auto place = Shared().Enter({name->toStdString(), points, level, date.toStdString()}, SetAsideStamp(), news);
     Tell(owner, news,
          QCoreApplication::translate("HighScores", "这局的成绩先留在本次运行中，下次写入高分榜时一并写入。"));
     Show(owner, place);
@@ -116,9 +101,9 @@ void HighScores::ShowTable(QWidget* owner) {
 void HighScores::PickUpUnsaved(QWidget* owner) {
     const veltrix::ScoresNews news = Shared().PickUpUnsaved();
     if (news.RecoveredFrom.empty()) return;
-    Warn(owner, "ScoresRecoveredBox",
+    WarnPlayer(owner, "ScoresRecoveredBox",
          QCoreApplication::translate("HighScores", "高分榜文件不见了；一次没有写完的保存留下了它的内容：\n%1\n高分榜已从中取回。")
-             .arg(PathFromFileCode(news.RecoveredFrom)));
+                   .arg(PathFromFileCode(news.RecoveredFrom)));
 }
 
 void HighScores::Show(QWidget* owner, std::optional<std::size_t> marked) {
@@ -128,7 +113,7 @@ void HighScores::Show(QWidget* owner, std::optional<std::size_t> marked) {
         bool emptied = false;
         try {
             MakeFolder();
-            emptied = Shared().Empty(Stamp(), news);
+            emptied = Shared().Empty(SetAsideStamp(), news);
         } catch (const std::exception& error) {
             if (ReportError) ReportError(QString::fromUtf8(error.what()));
         }

@@ -1,29 +1,14 @@
 #include "desktop/settings/PlayerSettings.h"
 
 #include <QApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 
+#include "desktop/files/PlayerFileNotices.h"
 #include "desktop/system/FilePaths.h"
 #include "desktop/system/GameSettingsFolder.h"
 
 QString PlayerSettingsPath() { return GameSettingsFolder() + QStringLiteral("/settings"); }
-
-namespace {
-
-std::string Stamp() {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
-}
-
-void Warn(QWidget* owner, const char* name, const QString& text) {
-    QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), text, QMessageBox::Ok, owner);
-    box.setObjectName(QString::fromLatin1(name));
-    box.exec();
-}
-
-} // namespace
 
 PlayerSettings::PlayerSettings(veltrix::FileSystem& fs) : fs_(fs) {}
 
@@ -51,7 +36,7 @@ veltrix::SharedSettings& PlayerSettings::Shared() {
 }
 
 const veltrix::KeyChoice& PlayerSettings::Read() {
-    readNews_ = Shared().Refresh(Stamp());
+    readNews_ = Shared().Refresh(SetAsideStamp());
     return Shared().Keys();
 }
 
@@ -68,27 +53,27 @@ void PlayerSettings::Tell(QWidget* owner, const veltrix::SettingsNews& news) {
     const QString path = FilePath();
     if (!news.Problem.empty()) qWarning("Settings file %s: %s", qPrintable(path), news.Problem.c_str());
     if (!news.SetAsidePath.empty()) {
-        Warn(owner, "SettingsFileBox",
-             QCoreApplication::translate("PlayerSettings", "设置文件已损坏或无法读取，已改名保存为：\n%1\n按键恢复为默认设置。")
-                 .arg(PathFromFileCode(news.SetAsidePath)));
+        WarnPlayer(owner, "SettingsFileBox",
+                   QCoreApplication::translate("PlayerSettings", "设置文件已损坏或无法读取，已改名保存为：\n%1\n按键恢复为默认设置。")
+                       .arg(PathFromFileCode(news.SetAsidePath)));
     } else if (news.Stuck) {
-        Warn(owner, "SettingsFileBox",
-             QCoreApplication::translate("PlayerSettings",
-                                         "设置文件已损坏或无法读取，也无法改名：\n%1\n它保持原样；本次运行使用默认按键，"
-                                         "按键设置不会写入文件。")
-                 .arg(path));
+        WarnPlayer(owner, "SettingsFileBox",
+                   QCoreApplication::translate("PlayerSettings",
+                                               "设置文件已损坏或无法读取，也无法改名：\n%1\n它保持原样；本次运行使用默认按键，"
+                                               "按键设置不会写入文件。")
+                       .arg(path));
     } else if (news.Passing && !toldPassing_) {
         toldPassing_ = true;
-        Warn(owner, "SettingsPassingBox",
-             QCoreApplication::translate("PlayerSettings", "设置文件此刻无法读取（%1）：\n%2\n文件保持原样，本次运行沿用已有的按键。")
-                 .arg(QString::fromStdString(news.Problem), path));
+        WarnPlayer(owner, "SettingsPassingBox",
+                   QCoreApplication::translate("PlayerSettings", "设置文件此刻无法读取（%1）：\n%2\n文件保持原样，本次运行沿用已有的按键。")
+                       .arg(QString::fromStdString(news.Problem), path));
     }
     if (news.Busy) {
-        Warn(owner, "SettingsBusyBox",
-             QCoreApplication::translate("PlayerSettings",
-                                         "另一个正在运行的 Veltrix 占用设置文件，等了几秒仍未让出：\n%1\n"
-                                         "新的按键只用于本次运行。")
-                 .arg(path));
+        WarnPlayer(owner, "SettingsBusyBox",
+                   QCoreApplication::translate("PlayerSettings",
+                                               "另一个正在运行的 Veltrix 占用设置文件，等了几秒仍未让出：\n%1\n"
+                                               "新的按键只用于本次运行。")
+                       .arg(path));
     }
 }
 
@@ -97,7 +82,7 @@ bool PlayerSettings::Save(QWidget* owner, const veltrix::KeyChoice& keys) {
     // file beside the settings has a place.
     QDir().mkpath(QFileInfo(FilePath()).absolutePath());
     veltrix::SettingsNews news;
-    const bool saved = Shared().SaveKeys(keys, Stamp(), news);
+    const bool saved = Shared().SaveKeys(keys, SetAsideStamp(), news);
     Tell(owner, news);
     return saved;
 }
