@@ -101,10 +101,16 @@ void FieldAccessibility::CaptionShows(std::int32_t score, std::uint8_t level) {
 void FieldAccessibility::Follow(const veltrix::GameState& state) {
     const bool moved = Moving();
     phase_ = veltrix::PhaseOf(state);
-    if (const QString now = Description(); now != said_) {
-        said_ = now;
-        QAccessibleEvent event(&field_, QAccessible::DescriptionChanged);
-        sink(&event);
+    // Every tick comes here: the words are only made again when what they
+    // say may have changed.
+    const Told now{phase_, score_, level_};
+    if (now != told_) {
+        told_ = now;
+        if (const QString words = Description(); words != said_) {
+            said_ = words;
+            QAccessibleEvent event(&field_, QAccessible::DescriptionChanged);
+            sink(&event);
+        }
     }
     if (Moving() != moved) {
         QAccessible::State changed;

@@ -64,4 +64,12 @@ private:
     std::uint8_t level_ = 1;
     veltrix::FieldPhase phase_ = veltrix::FieldPhase::NoGame;
     QString said_;  // the description as the last event told it
+    // What said_ was made from.
+    struct Told {
+        veltrix::FieldPhase phase;
+        std::int32_t score;
+        std::uint8_t level;
+        bool operator==(const Told&) const = default;
+    };
+    Told told_{phase_, score_, level_};
 };
