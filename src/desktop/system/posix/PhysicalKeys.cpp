@@ -3,9 +3,11 @@
 // libxkbcommon-x11; Wayland gives Qt's own key map to no one else.
 #include "desktop/system/PhysicalKeys.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <memory>
 #include <utility>
+#include <xcb/xcb.h>
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
@@ -125,32 +127,82 @@ struct KeymapDeleter {
     void operator()(xkb_state* state) const { xkb_state_unref(state); }
 };
 
-// What the key prints at its first level in the group in use now: the key
-// map is read afresh, so a layout switched meanwhile counts.
+// The X server's key map, compiled once and kept: compiling it takes a
+// round trip and a parse of the whole map, and the Controls dialog names
+// some fifteen keys at a time. The server tells every client of a new
+// keyboard or a changed map (Qt asks for those events for its own key map),
+// and either drops the kept one. Which group is in use is asked anew each
+// time: it changes with a key press, and costs one short round trip.
+class X11KeyMap : public QAbstractNativeEventFilter {
+public:
+    // What `keycode` prints at its first level in the group in use now.
+    QString Printed(quint32 keycode) {
+        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        if (!x11 || !x11->connection()) return {};
+        if (x11->connection() != connection_ && !Attach(x11->connection())) return {};
+        if (!keymap_)
+            keymap_.reset(
+                xkb_x11_keymap_new_from_device(context_.get(), connection_, device_, XKB_KEYMAP_COMPILE_NO_FLAGS));
+        if (!keymap_) return {};
+        std::unique_ptr<xkb_state, KeymapDeleter> state(
+            xkb_x11_state_new_from_device(keymap_.get(), connection_, device_));
+        if (!state) return {};
+        const xkb_layout_index_t group = xkb_state_key_get_layout(state.get(), keycode);
+        if (group == XKB_LAYOUT_INVALID) return {};
+        const xkb_keysym_t* syms = nullptr;
+        if (xkb_keymap_key_get_syms_by_level(keymap_.get(), keycode, group, 0, &syms) < 1) return {};
+        const uint32_t character = xkb_keysym_to_utf32(syms[0]);
+        // Control characters (Tab, Enter, Backspace) and blanks print nothing.
+        if (character <= 0x20 || character == 0x7f) return {};
+        return QString::fromUcs4(reinterpret_cast<const char32_t*>(&character), 1).toUpper();
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t" || !keymap_) return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        // An XKB event carries its kind in the byte after the response type.
+        constexpr uint8_t NewKeyboardNotify = 0;
+        constexpr uint8_t MapNotify = 1;
+        if ((event->response_type & 0x7f) == xkbEvent_ &&
+            (event->pad0 == NewKeyboardNotify || event->pad0 == MapNotify))
+            keymap_.reset();
+        return false;
+    }
+
+private:
+    // Every application has a connection of its own (tests make several),
+    // and the kept map goes with the application.
+    bool Attach(xcb_connection_t* connection) {
+        Detach();
+        if (!context_) context_.reset(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
+        if (!context_) return false;
+        if (!xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+                                         XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &xkbEvent_,
+                                         nullptr))
+            return false;
+        device_ = xkb_x11_get_core_keyboard_device_id(connection);
+        if (device_ < 0) return false;
+        qGuiApp->installNativeEventFilter(this);
+        QObject::connect(qGuiApp, &QObject::destroyed, [this] { Detach(); });
+        connection_ = connection;
+        return true;
+    }
+
+    void Detach() {
+        keymap_.reset();
+        connection_ = nullptr;
+    }
+
+    xcb_connection_t* connection_ = nullptr;
+    int32_t device_ = -1;
+    uint8_t xkbEvent_ = 0;
+    std::unique_ptr<xkb_context, KeymapDeleter> context_;
+    std::unique_ptr<xkb_keymap, KeymapDeleter> keymap_;
+};
+
 QString PrintedByX11(quint32 keycode) {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection()) return {};
-    xcb_connection_t* connection = x11->connection();
-    std::unique_ptr<xkb_context, KeymapDeleter> context(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
-    if (!context) return {};
-    if (!xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
-                                     XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr))
-        return {};
-    const int32_t device = xkb_x11_get_core_keyboard_device_id(connection);
-    if (device < 0) return {};
-    std::unique_ptr<xkb_keymap, KeymapDeleter> keymap(
-        xkb_x11_keymap_new_from_device(context.get(), connection, device, XKB_KEYMAP_COMPILE_NO_FLAGS));
-    if (!keymap) return {};
-    std::unique_ptr<xkb_state, KeymapDeleter> state(xkb_x11_state_new_from_device(keymap.get(), connection, device));
-    if (!state) return {};
-    const xkb_layout_index_t group = xkb_state_key_get_layout(state.get(), keycode);
-    if (group == XKB_LAYOUT_INVALID) return {};
-    const xkb_keysym_t* syms = nullptr;
-    if (xkb_keymap_key_get_syms_by_level(keymap.get(), keycode, group, 0, &syms) < 1) return {};
-    const uint32_t character = xkb_keysym_to_utf32(syms[0]);
-    // Control characters (Tab, Enter, Backspace) and blanks print nothing.
-    if (character <= 0x20 || character == 0x7f) return {};
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(&character), 1).toUpper();
+    static X11KeyMap keyMap;
+    return keyMap.Printed(keycode);
 }
 
 } // namespace
